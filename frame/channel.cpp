@@ -1,0 +1,101 @@
+#include "channel.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "failure.h"
+
+namespace frame {
+
+Channel::~Channel() {
+  // A report left open by an early end keeps only the blocks written out.
+  if (kind_ == Kind::report && fd_ >= 0) ::close(fd_);
+}
+
+void Channel::attach(int fd, bool line_flush) {
+  fd_ = fd;
+  line_flush_ = line_flush;
+}
+
+void Channel::create(std::string_view name) {
+  // A NUL byte cannot stand in a path: refuse before anything is created.
+  if (name.empty() || name.find('\0') != std::string_view::npos) fail(ErrorKind::io, "Invalid filename");
+  std::string path(name);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) fail(ErrorKind::io, file_error_message(errno));
+  fd_ = fd;
+  used_ = 0;
+}
+
+void Channel::write(std::string_view bytes) {
+  if (fd_ < 0 || failed_) return;
+  while (!bytes.empty()) {
+    std::size_t room = buffer_.size() - used_;
+    std::size_t take = bytes.size() < room ? bytes.size() : room;
+    std::memcpy(buffer_.data() + used_, bytes.data(), take);
+    used_ += take;
+    bytes.remove_prefix(take);
+    if (used_ == buffer_.size()) {
+      used_ = 0;
+      write_out(buffer_.data(), buffer_.size());
+    }
+  }
+}
+
+void Channel::end_line() {
+  write("\r\n");
+  flush();
+}
+
+void Channel::flush() {
+  if (kind_ == Kind::console && line_flush_) flush_all();
+}
+
+void Channel::flush_all() {
+  if (fd_ < 0 || failed_ || used_ == 0) return;
+  std::size_t count = used_;
+  used_ = 0;
+  write_out(buffer_.data(), count);
+}
+
+void Channel::close() {
+  if (fd_ < 0) return;
+  flush_all();
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) fail(ErrorKind::io, file_error_message(errno));
+}
+
+void Channel::write_out(const char* bytes, std::size_t count) {
+  if (kind_ == Kind::console) {
+    // A terminal or pipe may take part of a block; the rest follows.
+    while (count > 0) {
+      ssize_t n = ::write(fd_, bytes, count);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        failed_ = true;
+        fail(ErrorKind::io, "I/O error " + std::to_string(n < 0 ? errno : EIO));
+      }
+      bytes += n;
+      count -= static_cast<std::size_t>(n);
+    }
+    return;
+  }
+  ssize_t n;
+  do n = ::write(fd_, bytes, count);
+  while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    failed_ = true;
+    fail(ErrorKind::io, file_error_message(errno));
+  }
+  if (static_cast<std::size_t>(n) < count) {
+    failed_ = true;
+    fail(ErrorKind::io, std::string(disk_full));
+  }
+}
+
+}  // namespace frame

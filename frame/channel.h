@@ -1,0 +1,56 @@
+// The two output channels: the console (standard output) and the report file.
+//
+// Both end lines with CR LF and hold a 128-byte buffer. What leaves when:
+// - console on a terminal: at every line end and explicit flush;
+// - console elsewhere (file, pipe): in 128-byte blocks and at the end of the run;
+// - report file: in 128-byte blocks and on close only, so a run that ends
+//   without closing it leaves whole blocks only.
+// A failed write ends the run with the error report.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "codepage.h"
+
+namespace frame {
+
+class Channel {
+ public:
+  enum class Kind { console, report };
+
+  explicit Channel(Kind kind) : kind_(kind) {}
+  Channel(const Channel&) = delete;
+  Channel& operator=(const Channel&) = delete;
+  ~Channel();
+
+  // Console: writes to fd; line_flush when it is a terminal.
+  void attach(int fd, bool line_flush);
+  // Report: creates the file named as typed, or empties it; fails with the
+  // platform's reason.
+  void create(std::string_view name);
+  bool is_open() const { return fd_ >= 0; }
+
+  void write(std::string_view bytes);
+  void write(Text text) { write(kind_ == Kind::console ? text.console : text.report); }
+  void end_line();
+  // Explicit flush: shows what was written so far on a terminal console.
+  void flush();
+  // End of the run: the console writes out all it holds.
+  void flush_all();
+  // Writes out the rest of the report and closes it.
+  void close();
+
+ private:
+  void write_out(const char* bytes, std::size_t count);
+
+  Kind kind_;
+  int fd_ = -1;
+  bool line_flush_ = false;
+  bool failed_ = false;  // a write failed; nothing more is tried
+  std::array<char, 128> buffer_{};
+  std::size_t used_ = 0;
+};
+
+}  // namespace frame

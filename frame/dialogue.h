@@ -1,0 +1,86 @@
+// The dialogue frame: one run of a program, the frame steps that every
+// program calls in this order, and the answers.
+//
+//   opening(run);
+//   input_rules(run);          // where the program's dialogue places it
+//   ... the program's questions, ask_number(run, "u := "_t) ...
+//   report_question(run);      // run.report.is_open() tells the result
+//   ... the computation, writing to run.console and run.report ...
+//   closing(run);
+//
+// A run ends early by an exception: Failure (the error report, exit code 1)
+// or ImmediateEnd; run_program catches both.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "channel.h"
+#include "codepage.h"
+#include "failure.h"
+#include "format.h"
+#include "input.h"
+#include "program_texts.h"
+
+namespace frame {
+
+// Where a run reads and writes: standard input, output and error unless a
+// test or tool points them elsewhere.
+struct Descriptors {
+  int input = 0;
+  int output = 1;
+  int error = 2;
+};
+
+struct Run {
+  Run(const ProgramTexts& texts, std::string module, Descriptors fds);
+
+  const ProgramTexts& texts;
+  std::string module;  // the file name the program was started by
+  int error_fd;
+  Channel console{Channel::Kind::console};
+  Channel report{Channel::Kind::report};
+  Input input;
+  std::string report_name;
+  std::string remark;
+};
+
+// Frame steps
+void opening(Run& run);
+void input_rules(Run& run);
+// Asks for the report file; when a name is typed, creates it, reads the
+// remark and writes the report header. Returns whether the report is open.
+bool report_question(Run& run);
+void closing(Run& run);
+
+// Answers: the prompt (no line end, flushed), the read, the rest of the
+// line skipped.
+std::int64_t ask_number(Run& run, Text prompt);
+std::int32_t ask_number32(Run& run, Text prompt);
+long double ask_real(Run& run, Text prompt);
+// The answers without a prompt, for prompts made of several pieces.
+std::int64_t numeric_answer(Run& run);
+std::int32_t numeric_answer32(Run& run);
+long double real_answer(Run& run);
+// A choice: the first byte of the answer line, the rest of it skipped.
+int choice_answer(Run& run);
+std::string text_answer(Run& run, std::size_t limit);
+
+// A question asked again after a refused answer: when the read of it met
+// the end of input, the same answer would come back forever, so the run
+// ends with "Read beyond end of file". Wrap every read of a repeated
+// question (all the reads of a repeated pass): again(run, ask_number(...)).
+template <class Answer>
+Answer again(Run& run, Answer answer) {
+  if (run.input.found_end()) fail(ErrorKind::io, std::string(read_beyond_end));
+  return answer;
+}
+
+// Runs one program: builds the run on the descriptors, calls the routine,
+// and turns every way a run can end into its exit code (writing the error
+// report for a Failure). The module name is argv0 without its directories.
+int run_program(const ProgramTexts& texts, void (*routine)(Run&), std::string_view argv0,
+                Descriptors fds = {});
+
+}  // namespace frame

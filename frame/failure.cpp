@@ -1,0 +1,57 @@
+#include "failure.h"
+
+#include <cerrno>
+#include <cstdio>
+
+// Start of the program's image, placed by the linker.
+extern "C" char __executable_start;
+
+namespace frame {
+
+std::string_view kind_name(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::io: return "IOError";
+    case ErrorKind::int_div_by_zero: return "IntDivByZero";
+    case ErrorKind::float_overflow: return "FloatOverflow";
+    case ErrorKind::float_div_by_zero: return "FloatDivByZero";
+    case ErrorKind::float_invalid: return "FloatInvalid";
+  }
+  return "Error";
+}
+
+void fail(ErrorKind kind, std::string message) {
+  auto at = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
+  auto base = reinterpret_cast<std::uintptr_t>(&__executable_start);
+  throw Failure{kind, std::move(message), static_cast<std::uint32_t>(at - base)};
+}
+
+std::string file_error_message(int err) {
+  switch (err) {
+    case ENOENT: case ENOTDIR: case ENAMETOOLONG: case ELOOP:
+      return "Invalid filename";
+    case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY:
+      return "File access denied";
+    case EMFILE: case ENFILE:
+      return "Too many open files";
+    default:
+      return "I/O error " + std::to_string(err);
+  }
+}
+
+std::string error_report(const Failure& failure, std::string_view module) {
+  char address[9];
+  std::snprintf(address, sizeof address, "%08X", static_cast<unsigned>(failure.address));
+  std::string report = "Exception ";
+  report += kind_name(failure.kind);
+  report += " in module ";
+  report += module;
+  report += " at ";
+  report += address;
+  report += ".\r\n";
+  report += failure.message;
+  if (failure.message.empty() || failure.message.back() != '.') report += '.';
+  report += "\r\n\r\n";
+  return report;
+}
+
+}  // namespace frame

@@ -1,0 +1,46 @@
+// How a run ends early: the error report (exit code 1) and the immediate end.
+//
+// Both are exceptions that run_program catches, so a run ends through one
+// path whatever ends it and the program's routine can be driven in-process.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace frame {
+
+enum class ErrorKind { io, int_div_by_zero, float_overflow, float_div_by_zero, float_invalid };
+
+// The one word of the error report's first line: IOError, IntDivByZero, ...
+std::string_view kind_name(ErrorKind kind);
+
+struct Failure {
+  ErrorKind kind;
+  std::string message;
+  std::uint32_t address;  // code address of the failing point
+};
+
+// Ends the run with the error report. The code address is the return address
+// of this call less the program's load address: it names the failing point
+// and stays the same between runs of one build.
+[[noreturn]] [[gnu::noinline]] void fail(ErrorKind kind, std::string message);
+
+// Messages of the input/output errors that the frame raises itself.
+inline constexpr std::string_view invalid_numeric_input = "Invalid numeric input";
+inline constexpr std::string_view read_beyond_end = "Read beyond end of file";
+inline constexpr std::string_view disk_full = "Disk full";
+
+// The message of a platform error (errno) of the report file.
+std::string file_error_message(int err);
+
+// Thrown by an immediate end of the run: no closing line, no last pause, an
+// open report file left as it is; the console is flushed.
+struct ImmediateEnd {
+  int exit_code;
+};
+
+// The three lines of the error report, CR LF after each.
+std::string error_report(const Failure& failure, std::string_view module);
+
+}  // namespace frame

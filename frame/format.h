@@ -1,0 +1,83 @@
+// Number formats and the pieces of an output line.
+//
+//   say(console, " u["_t, right(i, 2), "] = "_t, value);  // a line, then CR LF
+//   put(console, "u := "_t);                              // no line end
+//
+// Pieces: fixed texts (_t literals only: a bare string literal does not
+// compile, so every fixed text has its two stored copies), whole numbers in
+// plain decimal, right(v, w), real(x, w, d), single(c), and typed(bytes) for
+// text the user typed, written unchanged.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "channel.h"
+#include "codepage.h"
+
+namespace frame {
+
+using Wide = __int128;
+
+// The decimal digits of |v| with no leading zeros, "-" first when negative.
+std::string plain_decimal(Wide value);
+// plain_decimal preceded by blanks to make `width` characters; never cut.
+std::string right_aligned(Wide value, int width);
+// Real in `width` columns with `decimals` decimals (d >= 1), rounded from
+// the value's 18-digit decimal expansion; scientific form from 2^120 up.
+std::string real_format(long double value, int width, int decimals);
+
+struct Right {
+  Wide value;
+  int width;
+};
+struct Real {
+  long double value;
+  int width;
+  int decimals;
+};
+struct Single {
+  char c;
+};
+struct Typed {
+  std::string_view bytes;
+};
+
+template <class I>
+concept WholeNumber = (std::is_integral_v<I> || std::is_same_v<I, Wide>) && !std::is_same_v<I, bool> &&
+                      !std::is_same_v<I, char> && !std::is_same_v<I, signed char> &&
+                      !std::is_same_v<I, unsigned char>;
+
+template <WholeNumber I>
+Right right(I value, int width) {
+  return Right{static_cast<Wide>(value), width};
+}
+inline Real real(long double value, int width, int decimals) { return Real{value, width, decimals}; }
+inline Single single(char c) { return Single{c}; }
+inline Typed typed(std::string_view bytes) { return Typed{bytes}; }
+
+inline void put_piece(Channel& ch, Text text) { ch.write(text); }
+template <WholeNumber I>
+void put_piece(Channel& ch, I value) {
+  ch.write(plain_decimal(static_cast<Wide>(value)));
+}
+inline void put_piece(Channel& ch, Right r) { ch.write(right_aligned(r.value, r.width)); }
+inline void put_piece(Channel& ch, Real r) { ch.write(real_format(r.value, r.width, r.decimals)); }
+inline void put_piece(Channel& ch, Single s) { ch.write(std::string_view(&s.c, 1)); }
+inline void put_piece(Channel& ch, Typed t) { ch.write(t.bytes); }
+
+// Writes the pieces, with no line end.
+template <class... Pieces>
+void put(Channel& ch, const Pieces&... pieces) {
+  (put_piece(ch, pieces), ...);
+}
+
+// Writes the pieces and ends the line.
+template <class... Pieces>
+void say(Channel& ch, const Pieces&... pieces) {
+  (put_piece(ch, pieces), ...);
+  ch.end_line();
+}
+
+}  // namespace frame

@@ -1,0 +1,56 @@
+// Floating-point and integer errors detected where they arise, so that a
+// result is never silently infinite or NaN: an overflow, a division by zero
+// or an invalid operation ends the run with the error report.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "failure.h"
+
+namespace frame {
+
+// Checks the result of a computation on finite operands.
+inline long double checked(long double result) {
+  if (std::isnan(result)) fail(ErrorKind::float_invalid, "Invalid floating point operation");
+  if (std::isinf(result)) fail(ErrorKind::float_overflow, "Floating point overflow");
+  return result;
+}
+
+inline long double checked_div(long double a, long double b) {
+  if (b == 0) {
+    if (a == 0 || std::isnan(a)) fail(ErrorKind::float_invalid, "Invalid floating point operation");
+    fail(ErrorKind::float_div_by_zero, "Floating point division by zero");
+  }
+  return checked(a / b);
+}
+
+inline long double checked_sqrt(long double x) {
+  if (x < 0) fail(ErrorKind::float_invalid, "Invalid floating point operation");
+  return checked(std::sqrt(x));
+}
+
+// The natural logarithm; ln 0 is a division by zero.
+inline long double checked_log(long double x) {
+  if (x == 0) fail(ErrorKind::float_div_by_zero, "Floating point division by zero");
+  if (x < 0) fail(ErrorKind::float_invalid, "Invalid floating point operation");
+  return checked(std::log(x));
+}
+
+// Stores an 80-bit value as an 8-byte double: beyond its range is an
+// overflow; below it gives the nearest denormal or 0.
+inline double to_double(long double x) {
+  auto d = static_cast<double>(checked(x));
+  if (std::isinf(d)) fail(ErrorKind::float_overflow, "Floating point overflow");
+  return d;
+}
+
+// The truncated remainder, its sign that of a. A zero divisor is an error;
+// -2^63 mod -1 is 0 (the processor's division would trap on it).
+inline std::int64_t int_mod(std::int64_t a, std::int64_t b) {
+  if (b == 0) fail(ErrorKind::int_div_by_zero, "Division by zero");
+  if (b == -1) return 0;
+  return a % b;
+}
+
+}  // namespace frame

@@ -1,0 +1,65 @@
+// What the frame steps write for each program: one table per program
+// (program_texts.cpp), with every difference between the five side by side.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "codepage.h"
+#include "input.h"
+
+namespace frame {
+
+enum class ReportQuestion {
+  short_form,  // name and remark prompts with a correction hint
+  long_form,   // the warning box, " file neve / ENTER : " and the remark block
+};
+
+struct ProgramTexts {
+  std::string_view name;  // the executable's file name
+
+  // Opening
+  bool empty_line_before_box;
+  std::span<const Text> console_box;  // every line, top and bottom included
+  std::span<const Text> title;        // after the usage notice, before the citation
+  Text citation;
+  Text subsection;
+  bool pause_discards_rest;  // the Enter pause skips the rest of its line
+
+  // Input rules block (an empty line follows it)
+  std::span<const Text> input_rules;
+
+  // Report question
+  ReportQuestion form;
+  Text correction_hint;  // short form
+  std::size_t name_limit;
+  std::size_t remark_limit;
+  bool empty_line_after_remark;  // on the console
+
+  // Report header
+  bool header_starts_empty;
+  Text filename_label;
+  bool filename_line_before_remark;  // written as soon as the file is made
+  bool empty_line_after_filename;
+  std::span<const Text> report_box;
+  std::span<const Text> version_line;  // none, or one line and an empty line after it
+  int empty_lines_after_usage;
+  std::span<const Text> header_title;  // after those empty lines, each followed by an empty line
+  Text remark_label;
+  bool remark_line_always;  // also when the remark is empty
+  int empty_lines_after_remark;
+
+  // Closing
+  bool line_end_before_close;        // one more line end to the report
+  bool final_pause_discards_rest;
+  bool empty_line_after_final_pause;
+};
+
+extern const ProgramTexts sqmult_texts;
+extern const ProgramTexts remdiv_texts;
+extern const ProgramTexts gcdeq_texts;
+extern const ProgramTexts crtmul_texts;
+extern const ProgramTexts trialdiv_texts;
+
+}  // namespace frame
