@@ -1,0 +1,74 @@
+// The stored copies of the fixed texts against the C library's iconv.
+#include "codepage.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+
+namespace frame {
+namespace {
+
+// Converts with iconv; "" when a character has no place in the target.
+std::string iconv_convert(const std::string& text, const char* from, const char* to) {
+  iconv_t cd = iconv_open(to, from);
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << from << " -> " << to;
+  std::string in = text, out(text.size() * 4 + 4, '\0');
+  char* inp = in.data();
+  char* outp = out.data();
+  std::size_t inleft = in.size(), outleft = out.size();
+  std::size_t done = iconv(cd, &inp, &inleft, &outp, &outleft);
+  iconv_close(cd);
+  if (done == static_cast<std::size_t>(-1) || inleft != 0) return "";
+  out.resize(out.size() - outleft);
+  return out;
+}
+
+std::string utf8_of(char32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+TEST(CodePage, HungarianLettersMatchIconvInBothPages) {
+  constexpr Text letters = "áéíóöőúüű ÁÉÍÓÖŐÚÜŰ"_t;
+  const std::string utf8 = "áéíóöőúüű ÁÉÍÓÖŐÚÜŰ";
+  EXPECT_EQ(std::string(letters.console), iconv_convert(utf8, "UTF-8", "CP852"));
+  EXPECT_EQ(std::string(letters.report), iconv_convert(utf8, "UTF-8", "CP1250"));
+  EXPECT_NE(letters.console, letters.report);
+}
+
+TEST(CodePage, EveryByteOfBothTablesMatchesIconv) {
+  struct Page {
+    const char* name;
+    const char16_t* high;
+  };
+  for (Page page : {Page{"CP852", cp852_high}, Page{"CP1250", cp1250_high}}) {
+    for (int b = 0x80; b < 0x100; ++b) {
+      std::string decoded = iconv_convert(std::string(1, static_cast<char>(b)), page.name, "UTF-8");
+      char16_t c = page.high[b - 0x80];
+      EXPECT_EQ(decoded, c == 0 ? "" : utf8_of(c)) << page.name << " byte " << b;
+    }
+  }
+}
+
+TEST(CodePage, AsciiTextIsStoredUnchanged) {
+  constexpr Text t = " u[ 0] = u^(2^ 0) = (mod 7) $*<-\\|~"_t;
+  EXPECT_EQ(t.console, " u[ 0] = u^(2^ 0) = (mod 7) $*<-\\|~");
+  EXPECT_EQ(t.report, t.console);
+  constexpr Text empty = ""_t;
+  EXPECT_TRUE(empty.console.empty());
+  EXPECT_TRUE(empty.report.empty());
+}
+
+}  // namespace
+}  // namespace frame

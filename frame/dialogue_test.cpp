@@ -1,0 +1,178 @@
+#include "dialogue.h"
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace frame {
+namespace {
+
+int memory_file(const std::string& bytes) {
+  int fd = memfd_create("run", 0);
+  EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+std::string read_back(int fd) {
+  std::string out;
+  ::lseek(fd, 0, SEEK_SET);
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+  return out;
+}
+
+struct Outcome {
+  int exit_code;
+  std::string console, error;
+};
+
+// Runs `routine` as a whole program run on the typed bytes.
+Outcome run_on(const std::string& typed, void (*routine)(Run&), std::string_view argv0 = "/usr/bin/sqmult") {
+  int in = memory_file(typed), out = memory_file(""), err = memory_file("");
+  int code = run_program(sqmult_texts, routine, argv0, Descriptors{in, out, err});
+  Outcome o{code, read_back(out), read_back(err)};
+  ::close(in);
+  ::close(out);
+  ::close(err);
+  return o;
+}
+
+TEST(ErrorReport, ThreeLinesWithKindModuleAddressAndMessage) {
+  EXPECT_EQ(error_report(Failure{ErrorKind::io, "Invalid numeric input", 0x4A2F}, "sqmult"),
+            "Exception IOError in module sqmult at 00004A2F.\r\nInvalid numeric input.\r\n\r\n");
+  EXPECT_EQ(error_report(Failure{ErrorKind::float_overflow, "Ends with a period.", 0xDEADBEEF}, "remdiv"),
+            "Exception FloatOverflow in module remdiv at DEADBEEF.\r\nEnds with a period.\r\n\r\n");
+  EXPECT_EQ(kind_name(ErrorKind::int_div_by_zero), "IntDivByZero");
+  EXPECT_EQ(kind_name(ErrorKind::float_div_by_zero), "FloatDivByZero");
+  EXPECT_EQ(kind_name(ErrorKind::float_invalid), "FloatInvalid");
+}
+
+TEST(ErrorReport, PlatformErrorsOfTheReportFile) {
+  struct Case {
+    int err;
+    const char* message;
+  };
+  for (Case c : {Case{ENOENT, "Invalid filename"}, Case{ENOTDIR, "Invalid filename"},
+                 Case{ENAMETOOLONG, "Invalid filename"}, Case{ELOOP, "Invalid filename"},
+                 Case{EACCES, "File access denied"}, Case{EPERM, "File access denied"},
+                 Case{EROFS, "File access denied"}, Case{EISDIR, "File access denied"},
+                 Case{ETXTBSY, "File access denied"}, Case{EMFILE, "Too many open files"},
+                 Case{ENFILE, "Too many open files"}, Case{ENOSPC, "I/O error 28"}, Case{EIO, "I/O error 5"}})
+    EXPECT_EQ(file_error_message(c.err), c.message) << c.err;
+}
+
+[[gnu::noinline]] std::uint32_t address_of_failure(int which) {
+  try {
+    if (which == 0) fail(ErrorKind::io, "first place");
+    fail(ErrorKind::io, "second place");
+  } catch (const Failure& f) {
+    return f.address;
+  }
+  return 0;
+}
+
+TEST(ErrorReport, CodeAddressNamesTheFailingPoint) {
+  EXPECT_EQ(address_of_failure(0), address_of_failure(0));
+  EXPECT_NE(address_of_failure(0), address_of_failure(1));
+}
+
+TEST(RunProgram, EveryEndingGivesItsExitCode) {
+  Outcome normal = run_on("", [](frame::Run& run) { say(run.console, "done"_t); });
+  EXPECT_EQ(normal.exit_code, 0);
+  EXPECT_EQ(normal.console, "done\r\n");
+  EXPECT_EQ(normal.error, "");
+
+  Outcome failed = run_on("12a\n", [](frame::Run& run) {
+    put(run.console, "u := "_t);
+    numeric_answer(run);
+  });
+  EXPECT_EQ(failed.exit_code, 1);
+  EXPECT_EQ(failed.console, "u := ") << "the console is flushed before the error report";
+  EXPECT_TRUE(failed.error.starts_with("Exception IOError in module sqmult at ")) << failed.error;
+  EXPECT_TRUE(failed.error.ends_with(".\r\nInvalid numeric input.\r\n\r\n")) << failed.error;
+
+  Outcome ended = run_on("", [](frame::Run& run) {
+    say(run.console, " túl sok lépés"_t);
+    throw ImmediateEnd{0};
+  });
+  EXPECT_EQ(ended.exit_code, 0);
+  EXPECT_EQ(ended.console, std::string(" t\xA3l sok l\x82p\x82s\r\n"));
+}
+
+TEST(RunProgram, ModuleIsTheFileNameItWasStartedBy) {
+  auto routine = [](frame::Run& run) { fail(ErrorKind::float_overflow, "Floating point overflow"); (void)run; };
+  EXPECT_TRUE(run_on("", routine, "./build/bin/remdiv").error.starts_with("Exception FloatOverflow in module remdiv at "));
+  EXPECT_TRUE(run_on("", routine, "").error.starts_with("Exception FloatOverflow in module sqmult at "));
+}
+
+TEST(Answers, ARepeatedQuestionAtTheEndOfInputEndsTheRun) {
+  Outcome o = run_on("-1\n", [](frame::Run& run) {
+    std::int64_t k = ask_number(run, "k := "_t);
+    while (k < 0) k = again(run, ask_number(run, "k again := "_t));
+  });
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_EQ(o.console, "k := k again := ") << "the repeated prompt is written before the run ends";
+  EXPECT_TRUE(o.error.ends_with(".\r\nRead beyond end of file.\r\n\r\n")) << o.error;
+
+  Outcome answered = run_on("-1\n3\x1A", [](frame::Run& run) {
+    std::int64_t k = ask_number(run, "k := "_t);
+    while (k < 0) k = again(run, ask_number(run, "k again := "_t));
+    say(run.console, k);
+  });
+  EXPECT_EQ(answered.exit_code, 0) << "an answer ended by the end of input counts";
+  EXPECT_EQ(answered.console, "k := k again := 3\r\n");
+}
+
+// A choice and the line after it, as the program sees them.
+void choice_then_line(Run& run) {
+  int c = choice_answer(run);
+  say(run.console, c == '\n' ? "LF"_t : c == '\r' ? "CR"_t : ""_t, single(c > ' ' ? static_cast<char>(c) : ' '));
+  say(run.console, typed(text_answer(run, no_limit)));
+}
+
+TEST(Answers, EnterAloneIsOneChoiceWhateverTheLineEnd) {
+  struct Case {
+    const char* typed;
+    const char* seen;
+  };
+  for (Case c : {Case{"e rest\nnext\n", "e\r\nnext\r\n"}, Case{"\nnext\n", "LF \r\nnext\r\n"},
+                 Case{"\r\nnext\r\n", "CR \r\nnext\r\n"}, Case{"d\r\nnext\r\n", "d\r\nnext\r\n"}})
+    EXPECT_EQ(run_on(c.typed, choice_then_line).console, c.seen) << c.typed;
+}
+
+TEST(ProgramTexts, BoxesHaveTheirWidthsAndLines) {
+  struct Expect {
+    const ProgramTexts* texts;
+    std::size_t console_lines, report_width;
+    const char* credit_year;
+  };
+  for (Expect e : {Expect{&sqmult_texts, 7, 60, "2011"}, Expect{&remdiv_texts, 7, 61, "2011"},
+                   Expect{&gcdeq_texts, 7, 60, "2010"}, Expect{&crtmul_texts, 6, 60, "2011"},
+                   Expect{&trialdiv_texts, 7, 65, "2011"}}) {
+    const ProgramTexts& t = *e.texts;
+    EXPECT_EQ(t.console_box.size(), e.console_lines) << t.name;
+    EXPECT_EQ(t.report_box.size(), 7u) << t.name;
+    bool credited = false;
+    for (Text line : t.console_box) {
+      // One byte per character in code page 852; gcdeq's fourth line is empty.
+      if (!line.console.empty()) {
+        EXPECT_EQ(line.console.size(), 65u) << t.name << ": " << line.report;
+      }
+      if (line.console.find(e.credit_year) != std::string_view::npos) credited = true;
+    }
+    EXPECT_TRUE(credited) << t.name;
+    for (Text line : t.report_box) {
+      if (!line.report.empty()) {
+        EXPECT_EQ(line.report.size(), e.report_width) << t.name << ": " << line.report;
+      }
+    }
+  }
+  EXPECT_TRUE(gcdeq_texts.console_box[3].console.empty());
+  EXPECT_TRUE(gcdeq_texts.report_box[3].report.empty());
+}
+
+}  // namespace
+}  // namespace frame

@@ -1,0 +1,189 @@
+#include "input.h"
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "failure.h"
+
+namespace frame {
+namespace {
+
+// An input that reads the given bytes, then meets the end of the stream.
+class Typed {
+ public:
+  explicit Typed(const std::string& bytes) : fd_(memfd_create("typed", 0)), input(fd_) {
+    EXPECT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::lseek(fd_, 0, SEEK_SET);
+  }
+  ~Typed() { ::close(fd_); }
+
+ private:
+  int fd_;
+
+ public:
+  Input input;
+};
+
+// The message of the failure that `read` ends the run with, "" if none.
+template <class Read>
+std::string failure_of(Read read) {
+  try {
+    read();
+  } catch (const Failure& f) {
+    return std::string(kind_name(f.kind)) + ": " + f.message;
+  }
+  return "";
+}
+
+TEST(Input, WholeNumbers) {
+  constexpr auto min64 = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    const char* typed;
+    std::int64_t value;
+  };
+  const Case cases[] = {
+      {"12 34\n", 12}, {"+5\n", 5}, {"-0\n", 0}, {"$1F\n", 31}, {"0x10\n", 16}, {"x1f\n", 31},
+      {"X10\n", 16}, {"0X10\n", 16}, {"-$10\n", -16}, {"+$10\n", 16}, {"$FFFFFFFFFFFFFFFF\n", -1},
+      {"$8000000000000000\n", min64}, {"-$8000000000000000\n", min64}, {"$0000000000000000001\n", 1},
+      {"9223372036854775807\n", std::numeric_limits<std::int64_t>::max()},
+      {"-9223372036854775808\n", min64}, {"00000000000000000000000000000123\n", 123},
+      {"\n\n \t 7\r\n", 7}, {"000000000000000000000000000000007\n", 0},  // 33 bytes: the token stops at 32
+      {"7", 7}, {"\x01\x1f-3\n", -3},
+  };
+  for (const Case& c : cases) {
+    Typed t(c.typed);
+    EXPECT_EQ(t.input.read_int64(), c.value) << c.typed;
+    EXPECT_FALSE(t.input.found_end()) << c.typed;
+  }
+}
+
+TEST(Input, WholeNumbers32) {
+  struct Case {
+    const char* typed;
+    std::int32_t value;
+  };
+  for (Case c : {Case{"2147483647", 2147483647}, Case{"-2147483648", std::numeric_limits<std::int32_t>::min()},
+                 Case{"$FFFFFFFF", -1}, Case{"$80000000", std::numeric_limits<std::int32_t>::min()},
+                 Case{"-$1", -1}, Case{"100", 100}}) {
+    Typed t(c.typed);
+    EXPECT_EQ(t.input.read_int32(), c.value) << c.typed;
+  }
+}
+
+TEST(Input, TokensThatDoNotConvertEndTheRun) {
+  const char* const bad64[] = {"1.5", "1,5", "12a", "x", "-", "+", "- 5", "--5", "+-5", "5-", "0x", "$", "0x-1",
+                               "9223372036854775808", "-9223372036854775809", "$10000000000000000", "$G",
+                               "\xA0", "1e3"};
+  for (const char* typed : bad64) {
+    Typed t(std::string(typed) + " rest of the line\nnext\n");
+    EXPECT_EQ(failure_of([&] { t.input.read_int64(); }), "IOError: Invalid numeric input") << typed;
+    // The rest of the answer's line is gone before the run ends.
+    EXPECT_EQ(t.input.read_line(no_limit), "next") << typed;
+  }
+  for (const char* typed : {"2147483648", "-2147483649", "$100000000"}) {
+    Typed t(typed);
+    EXPECT_EQ(failure_of([&] { t.input.read_int32(); }), "IOError: Invalid numeric input") << typed;
+  }
+}
+
+TEST(Input, EndOfInputIsNeverConsumed) {
+  for (const char* typed : {"", "  \n\n", "\x1A", "\x1A" "5\n", " \n\x1A 7\n"}) {
+    Typed t(typed);
+    for (int round = 0; round < 3; ++round) {
+      EXPECT_EQ(t.input.read_int64(), 0) << typed;
+      EXPECT_TRUE(t.input.found_end());
+      EXPECT_EQ(t.input.read_real(), 0.0L);
+      EXPECT_TRUE(t.input.found_end());
+      EXPECT_EQ(t.input.read_line(no_limit), "");
+      EXPECT_TRUE(t.input.found_end());
+      EXPECT_EQ(t.input.read_char(), end_of_input_byte);
+      EXPECT_TRUE(t.input.found_end());
+      t.input.skip_line();
+    }
+  }
+}
+
+TEST(Input, AnAnswerEndedByTheEndOfInputCounts) {
+  Typed t("42\x1A");
+  EXPECT_EQ(t.input.read_int64(), 42);
+  EXPECT_FALSE(t.input.found_end());
+  t.input.skip_line();
+  EXPECT_FALSE(t.input.found_end()) << "skipping a line never finds the end";
+  EXPECT_EQ(t.input.read_int64(), 0);
+  EXPECT_TRUE(t.input.found_end());
+}
+
+TEST(Input, CharactersAndLines) {
+  Typed t("a\r\nb\nhello world\nab\r\ncd\rx\n\nrest");
+  EXPECT_EQ(t.input.read_char(), 'a');
+  EXPECT_EQ(t.input.read_char(), '\r');
+  EXPECT_EQ(t.input.read_char(), '\n');
+  t.input.skip_line();  // skips "b\n"
+  EXPECT_EQ(t.input.read_line(5), "hello");
+  EXPECT_EQ(t.input.read_line(no_limit), " world");  // the rest of the line stayed
+  t.input.skip_line();
+  EXPECT_EQ(t.input.read_line(no_limit), "ab");  // CR LF ends it
+  t.input.skip_line();
+  EXPECT_EQ(t.input.read_line(no_limit), "cdx");  // a lone CR is dropped
+  t.input.skip_line();
+  EXPECT_EQ(t.input.read_line(no_limit), "");
+  EXPECT_FALSE(t.input.found_end()) << "an empty line is an answer";
+  t.input.skip_line();
+  EXPECT_EQ(t.input.read_line(no_limit), "rest");
+  EXPECT_FALSE(t.input.found_end());
+  EXPECT_EQ(t.input.read_char(), end_of_input_byte);
+}
+
+TEST(Input, SkipLineTakesALoneCrAsAnOrdinaryByte) {
+  Typed t("x\ry\nz\n");
+  t.input.skip_line();
+  EXPECT_EQ(t.input.read_line(no_limit), "z");
+}
+
+TEST(Input, TokensCrossTheBufferAndLongLinesStaySmall) {
+  Typed t(std::string(126, ' ') + "12345\n" + std::string(1000000, '9') + "\n-8\n");
+  EXPECT_EQ(t.input.read_int64(), 12345);
+  t.input.skip_line();
+  EXPECT_EQ(failure_of([&] { t.input.read_int64(); }), "IOError: Invalid numeric input");
+  EXPECT_EQ(t.input.read_int64(), -8);
+}
+
+TEST(Input, RealNumbers) {
+  struct Case {
+    const char* typed;
+    long double value;
+  };
+  const Case cases[] = {
+      {"1.5e3", 1500.0L}, {".5", 0.5L}, {"5.", 5.0L}, {".", 0.0L}, {"-2.25", -2.25L}, {"+7", 7.0L},
+      {"0.1", 0.1L}, {"1E-2", 0.01L}, {"2.5e+2", 250.0L}, {"1e400", 1e400L}, {".e5", 0.0L},
+      {"123456789012345678901234567890", 123456789012345678901234567890.0L},
+      {"1e-5000", 0.0L},
+  };
+  for (const Case& c : cases) {
+    Typed t(c.typed);
+    EXPECT_EQ(t.input.read_real(), c.value) << c.typed;
+  }
+  Typed negative_point("-.");
+  long double zero = negative_point.input.read_real();
+  EXPECT_TRUE(zero == 0 && std::signbit(zero));
+  // The token stops after 64 bytes.
+  Typed long_token(std::string(70, '1'));
+  EXPECT_EQ(long_token.input.read_real(), std::strtold(std::string(64, '1').c_str(), nullptr));
+}
+
+TEST(Input, RealTokensThatDoNotConvertEndTheRun) {
+  for (const char* typed : {"1e", "1,5", "1e+", "e5", "-", "+", "0x1p3", "inf", "nan", "1.5.2", "1e5.0", "--1", "5a"}) {
+    Typed t(typed);
+    EXPECT_EQ(failure_of([&] { t.input.read_real(); }), "IOError: Invalid numeric input") << typed;
+  }
+  Typed huge("1E5000\n");
+  EXPECT_EQ(failure_of([&] { huge.input.read_real(); }), "FloatOverflow: Floating point overflow");
+}
+
+}  // namespace
+}  // namespace frame
