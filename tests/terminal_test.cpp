@@ -132,8 +132,10 @@ TEST(SqmultTerminal, EachPromptShowsBeforeItsAnswerIsRead) {
       {cp852(" Köszönöm a munkát! Nyomjon Enter -t ! "), "\r"},
   };
   for (const auto& [prompt, keys] : steps) {
-    ASSERT_TRUE(terminal.wait_for(prompt)) << "\"" << transcript::fixture_text(prompt, nullptr, 0, transcript::CodePage::cp852) << "\" did not arrive; the terminal shows (as fixture text):\n"
-                                           << transcript::fixture_body(terminal.shown(), transcript::CodePage::cp852);
+    ASSERT_TRUE(terminal.wait_for(prompt))
+        << "\"" << transcript::fixture_text(prompt, nullptr, 0, transcript::CodePage::cp852)
+        << "\" did not arrive; the terminal shows (as fixture text):\n"
+        << transcript::fixture_body(terminal.shown(), transcript::CodePage::cp852);
     terminal.type(keys);
   }
   std::optional<int> status = terminal.wait_end();

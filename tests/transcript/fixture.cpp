@@ -116,14 +116,16 @@ bool body_line(const Line& line, const BodyRules& rules, const std::string& file
         i += 3;
         continue;
       case '?':
-        if (!rules.wildcards) fail_at(file, line.number, "\"\\?\" matches output only; it cannot stand in this section");
+        if (!rules.wildcards)
+          fail_at(file, line.number, "\"\\?\" matches output only; it cannot stand in this section");
         flush(rules.page);
         out.add_any();
         ++i;
         continue;
       case 'c':
         if (rest.size() != 1)
-          fail_at(file, line.number, "\"\\c\" stands only at the end of a line (write \"\\\\c\" for a backslash and c)");
+          fail_at(file, line.number,
+                  "\"\\c\" stands only at the end of a line (write \"\\\\c\" for a backslash and c)");
         flush(rules.page);
         return false;
       default:
@@ -136,8 +138,9 @@ bool body_line(const Line& line, const BodyRules& rules, const std::string& file
     }
     std::size_t close = rest.find('}', digits);
     if (rest.size() <= digits || rest[digits] != '{' || close == std::string_view::npos)
-      fail_at(file, line.number, "\"\\" + std::string(rest.substr(0, digits)) + "\" needs its text in braces on the same line, as \"\\" +
-                                     std::string(rest.substr(0, digits)) + "{text}\"");
+      fail_at(file, line.number,
+              "\"\\" + std::string(rest.substr(0, digits)) + "\" needs its text in braces on the same line, as \"\\" +
+                  std::string(rest.substr(0, digits)) + "{text}\"");
     flush(rules.page);
     text = rest.substr(digits + 1, close - digits - 1);
     flush(digits == 3 ? CodePage::cp852 : CodePage::cp1250);
@@ -233,7 +236,8 @@ Fixture parse_fixture(std::string_view text, const std::string& file) {
     std::string_view s = line.text;
     for (std::size_t i = 0; i < s.size();) {
       auto b = static_cast<unsigned char>(s[i]);
-      if (b == '\r') fail_at(file, line.number, "a CR in the fixture: fixtures have LF line ends (write a CR byte as \\x0D)");
+      if (b == '\r')
+        fail_at(file, line.number, "a CR in the fixture: fixtures have LF line ends (write a CR byte as \\x0D)");
       if ((b < 0x20 && b != '\t') || b == 0x7F)
         fail_at(file, line.number, "control byte " + hex_byte(b) + " in the fixture (write it as \\xHH)");
       std::size_t n = utf8_length(s, i);
@@ -269,7 +273,8 @@ Fixture parse_fixture(std::string_view text, const std::string& file) {
         fail_at(file, at, "\"=== " + keyword + "\" needs " + what + " after one blank, with no blanks around it");
     };
     auto no_body = [&] {
-      if (to > from) fail_at(file, lines[from].number, "\"=== " + keyword + "\" has no body; the next line must be a header");
+      if (to > from)
+        fail_at(file, lines[from].number, "\"=== " + keyword + "\" has no body; the next line must be a header");
     };
     auto once = [&](bool& seen) {
       if (seen) fail_at(file, at, "a second \"=== " + keyword + "\" section");
@@ -328,7 +333,8 @@ Fixture parse_fixture(std::string_view text, const std::string& file) {
       auto clash = [&](const std::vector<FileSection>& list, const char* kind) {
         for (const FileSection& other : list)
           if (!section.path.empty() && other.path == section.path)
-            fail_at(file, at, "\"" + argument + "\" is named by the " + kind + " section of line " + std::to_string(other.line));
+            fail_at(file, at,
+                    "\"" + argument + "\" is named by the " + kind + " section of line " + std::to_string(other.line));
       };
       if (keyword == "report") {
         clash(fx.reports, "report");
@@ -349,8 +355,9 @@ Fixture parse_fixture(std::string_view text, const std::string& file) {
       fx.exit_line = at;
       fx.exit_code = code;
     } else {
-      fail_at(file, at,
-              "unknown section \"=== " + keyword + "\" (known: run, input, console, stderr, report, given, folder, exit)");
+      fail_at(
+          file, at,
+          "unknown section \"=== " + keyword + "\" (known: run, input, console, stderr, report, given, folder, exit)");
     }
   }
   for (const FileSection& report : fx.reports)

@@ -58,9 +58,9 @@ struct Pattern {
 };
 
 struct FileSection {
-  int line = 0;           // of its header in the fixture
-  std::string shown;      // the path as the fixture writes it (UTF-8)
-  std::string path;       // relative to the run folder, in CP852; empty when outside
+  int line = 0;       // of its header in the fixture
+  std::string shown;  // the path as the fixture writes it (UTF-8)
+  std::string path;   // relative to the run folder, in CP852; empty when outside
   Pattern body;
 };
 

@@ -24,7 +24,7 @@ TEST(TranscriptFixture, BodyEscapesAndLineEnds) {
   const Case cases[] = {
       {"", ""},
       {"\n", "\r\n"},
-      {"a\\x1Ab\n", "a\x1A" "b\r\n"},
+      {"a\\x1A-\n", "a\x1A-\r\n"},
       {"\\\\x41\n", "\\x41\r\n"},
       {"  \\ - egy\n", "  \\ - egy\r\n"},
       {"el\xC5\x91tte    \\  \n", "el\x8Btte    \\  \r\n"},
@@ -41,8 +41,7 @@ TEST(TranscriptFixture, BodyEscapesAndLineEnds) {
 TEST(TranscriptFixture, InputLineEndsAndCodePages) {
   const std::string body = "\n5\n\xC3\x81rv\xC3\xADz\n\\x1A\\c\n";
   EXPECT_EQ(parse("=== run sqmult\n=== input\n" + body + "=== exit 0\n").input, "\n5\n\xB5rv\xA1z\n\x1A");
-  EXPECT_EQ(parse("=== run sqmult\n=== input crlf\n" + body + "=== exit 0\n").input,
-            "\r\n5\r\n\xB5rv\xA1z\r\n\x1A");
+  EXPECT_EQ(parse("=== run sqmult\n=== input crlf\n" + body + "=== exit 0\n").input, "\r\n5\r\n\xB5rv\xA1z\r\n\x1A");
   EXPECT_EQ(parse("=== run sqmult\n=== exit 0\n").input, "");
 }
 
@@ -83,7 +82,8 @@ TEST(TranscriptFixture, MalformedFixturesNameFileAndLine) {
       {"=== run sqmult\n=== console\na\\cb\n=== exit 0\n", "t.transcript:3: \"\\c\" stands only at the end"},
       {"=== run sqmult\n=== console\n\\852 text\n=== exit 0\n", "t.transcript:3: \"\\852\" needs its text in braces"},
       {"=== run sqmult\n=== input\n\\?\n=== exit 0\n", "t.transcript:3: \"\\?\" matches output only"},
-      {"=== run sqmult\n=== console\n\xE2\x82\xAC\n=== exit 0\n", "t.transcript:3: \"\xE2\x82\xAC\" has no byte in code page 852"},
+      {"=== run sqmult\n=== console\n\xE2\x82\xAC\n=== exit 0\n",
+       "t.transcript:3: \"\xE2\x82\xAC\" has no byte in code page 852"},
       {"=== run sqmult\n=== console\nx\r\n=== exit 0\n", "t.transcript:3: a CR in the fixture"},
       {"=== run sqmult\n=== console\n", "t.transcript:2: no \"=== exit <code>\" section"},
       {"=== run sqmult\n=== exit 0\n\n", "t.transcript:3: \"=== exit\" has no body"},
@@ -127,8 +127,7 @@ TEST(TranscriptReport, DiffMarksTheFirstDifferenceAndShowsLineEnds) {
 }
 
 TEST(TranscriptRun, EveryFailingChannelIsReported) {
-  Fixture fx = parse(
-      "=== run sqmult\n=== input\n\n12a\n=== console\nnot this\n=== report rep.txt\n=== exit 0\n");
+  Fixture fx = parse("=== run sqmult\n=== input\n\n12a\n=== console\nnot this\n=== report rep.txt\n=== exit 0\n");
   std::vector<Problem> problems = run_transcript(fx, {"sqmult", SQMULT_PATH});
   std::string all;
   for (const Problem& p : problems) all += std::to_string(p.line) + ": " + p.message + "\n";

@@ -287,8 +287,8 @@ std::string describe_difference(std::string_view channel, CodePage page, const P
 std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, std::chrono::milliseconds timeout) {
   std::vector<Problem> problems;
   if (fx.program != program.name) {
-    problems.push_back({fx.run_line, "this fixture runs \"" + fx.program + "\", but it stands among the fixtures of \"" +
-                                         program.name + "\""});
+    problems.push_back({fx.run_line, "this fixture runs \"" + fx.program +
+                                         "\", but it stands among the fixtures of \"" + program.name + "\""});
     return problems;
   }
 
@@ -298,7 +298,8 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
   std::map<std::string, bool> expected;  // relative path -> is a folder
   auto with_parents = [&](const std::string& path, bool folder) {
     expected[path] = folder;
-    for (fs::path p = fs::path(path).parent_path(); !p.empty(); p = p.parent_path()) expected[p.generic_string()] = true;
+    for (fs::path p = fs::path(path).parent_path(); !p.empty(); p = p.parent_path())
+      expected[p.generic_string()] = true;
   };
   for (const FileSection& folder : fx.folders) {
     fs::create_directories(run / folder.path);
@@ -313,7 +314,8 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
     if (!report.path.empty()) expected.emplace(report.path, false);
   write_file(temp.path() / "stdin", fx.input);
 
-  Outcome outcome = launch(program, run, temp.path() / "stdin", temp.path() / "stdout", temp.path() / "stderr", timeout);
+  Outcome outcome =
+      launch(program, run, temp.path() / "stdin", temp.path() / "stdout", temp.path() / "stderr", timeout);
   if (!outcome.start_error.empty()) {
     problems.push_back({fx.run_line, "cannot start " + program.executable.string() + ": " + outcome.start_error});
     return problems;
@@ -321,9 +323,9 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
 
   // Exit status
   if (outcome.timed_out) {
-    problems.push_back({fx.run_line, "the program did not end within " +
-                                         seconds(timeout) +
-                                         " s; its process group was killed (what it wrote until then is compared below)"});
+    problems.push_back(
+        {fx.run_line, "the program did not end within " + seconds(timeout) +
+                          " s; its process group was killed (what it wrote until then is compared below)"});
   } else if (WIFSIGNALED(outcome.status)) {
     problems.push_back({fx.run_line, "the program was killed by signal " + signal_named(WTERMSIG(outcome.status))});
   } else if (WEXITSTATUS(outcome.status) != fx.exit_code) {
@@ -348,15 +350,16 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
     if (it != expected.end() && it->second == folder) continue;
     if (it != expected.end()) {
       problems.push_back({fx.run_line, "\"" + decoded_path(path) + "\" is " + (folder ? "a folder" : "a file") +
-                                           " after the run; the fixture has it as " + (it->second ? "a folder" : "a file")});
+                                           " after the run; the fixture has it as " +
+                                           (it->second ? "a folder" : "a file")});
       continue;
     }
     bool inside_unexpected = false;
     for (fs::path p = fs::path(path).parent_path(); !p.empty(); p = p.parent_path())
       if (!expected.contains(p.generic_string())) inside_unexpected = true;
     if (inside_unexpected) continue;  // told with its folder
-    std::string message = "the run made " + std::string(folder ? "the folder" : "the file") + " \"" + decoded_path(path) +
-                          "\", which the fixture does not name";
+    std::string message = "the run made " + std::string(folder ? "the folder" : "the file") + " \"" +
+                          decoded_path(path) + "\", which the fixture does not name";
     if (!folder) {
       std::string bytes = read_file(run / path);
       message += " (" + std::to_string(bytes.size()) + " bytes); its content as a report section:\n--8<--\n" +
@@ -367,7 +370,8 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
   auto missing = [&](const FileSection& section, const char* what) {
     auto it = found.find(section.path);
     if (it != found.end() && !it->second) return false;
-    if (it == found.end()) problems.push_back({section.line, std::string(what) + " \"" + section.shown + "\" is not there after the run"});
+    if (it == found.end())
+      problems.push_back({section.line, std::string(what) + " \"" + section.shown + "\" is not there after the run"});
     return true;
   };
   for (const FileSection& report : fx.reports) {
@@ -378,18 +382,20 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
                                                            report.body, bytes)});
   }
   for (const FileSection& given : fx.given) {
-    bool reported = std::any_of(fx.reports.begin(), fx.reports.end(), [&](const FileSection& r) { return r.path == given.path; });
+    bool reported =
+        std::any_of(fx.reports.begin(), fx.reports.end(), [&](const FileSection& r) { return r.path == given.path; });
     if (reported || missing(given, "the given file")) continue;
     std::string bytes = read_file(run / given.path);
     if (!given.body.matches(bytes))
-      problems.push_back({given.line, "the given file \"" + given.shown + "\" was changed (add a report section for it " +
-                                          "if that is right)\n" +
-                                          describe_difference("given file \"" + given.shown + "\"", CodePage::cp1250,
-                                                              given.body, bytes)});
+      problems.push_back(
+          {given.line,
+           "the given file \"" + given.shown + "\" was changed (add a report section for it " + "if that is right)\n" +
+               describe_difference("given file \"" + given.shown + "\"", CodePage::cp1250, given.body, bytes)});
   }
   for (const FileSection& folder : fx.folders) {
     auto it = found.find(folder.path);
-    if (it == found.end()) problems.push_back({folder.line, "the folder \"" + folder.shown + "\" is not there after the run"});
+    if (it == found.end())
+      problems.push_back({folder.line, "the folder \"" + folder.shown + "\" is not there after the run"});
   }
   return problems;
 }
@@ -453,10 +459,11 @@ void register_transcripts(const Program& program, const fs::path& folder) {
     std::string where = file.string();
     if (file.extension() != ".transcript" || !fs::is_regular_file(file)) {
       std::string message = where + ": not a fixture; the folder holds only <name>.transcript files";
-      testing::RegisterTest(program.name.c_str(), ("not_a_fixture_" + usable(name)).c_str(), nullptr, nullptr,
-                            __FILE__, __LINE__, [message]() -> TranscriptTest* { return new Misplaced(message); });
+      testing::RegisterTest(program.name.c_str(), ("not_a_fixture_" + usable(name)).c_str(), nullptr, nullptr, __FILE__,
+                            __LINE__, [message]() -> TranscriptTest* { return new Misplaced(message); });
     } else if (!usable_name(stem)) {
-      std::string message = where + ": a fixture's name may hold only letters, digits and underscores, as it names the test";
+      std::string message =
+          where + ": a fixture's name may hold only letters, digits and underscores, as it names the test";
       testing::RegisterTest(program.name.c_str(), usable(stem).c_str(), nullptr, nullptr, __FILE__, __LINE__,
                             [message]() -> TranscriptTest* { return new Misplaced(message); });
     } else {
