@@ -389,7 +389,7 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
     if (!given.body.matches(bytes))
       problems.push_back(
           {given.line,
-           "the given file \"" + given.shown + "\" was changed (add a report section for it " + "if that is right)\n" +
+           "the given file \"" + given.shown + "\" was changed (add a report section for it if that is right)\n" +
                describe_difference("given file \"" + given.shown + "\"", CodePage::cp1250, given.body, bytes)});
   }
   for (const FileSection& folder : fx.folders) {
