@@ -1,0 +1,11 @@
+#pragma once
+
+#include "dialogue.h"
+
+namespace gcdeq {
+
+// One run: the Euclidean algorithm on two numbers, or the Diophantine
+// equation Ax+By=C, from the opening to the closing.
+void dialogue(frame::Run& run);
+
+}  // namespace gcdeq
