@@ -63,7 +63,8 @@ Wide number_after(const std::string& console, const std::string& label) {
   bool negative = at < console.size() && console[at] == '-';
   if (negative) ++at;
   Wide value = 0;
-  for (; at < console.size() && console[at] >= '0' && console[at] <= '9'; ++at) value = value * 10 + (console[at] - '0');
+  for (; at < console.size() && console[at] >= '0' && console[at] <= '9'; ++at)
+    value = value * 10 + (console[at] - '0');
   return negative ? -value : value;
 }
 
@@ -110,10 +111,10 @@ TEST(CongruenceSystem, KnownSolutions) {
     fifteen_primes.push_back({max64, p});
     primorial *= p;
   }
-  for (const Case& c : {Case{{{2, 3}, {3, 5}, {2, 7}}, 23}, Case{{{7, 5}}, 2}, Case{{{0, 1}, {3, 5}}, 3},
-                        Case{{{3, 3}, {5, 5}}, 0},  // raw sum 60
-                        Case{{{min64, 7}, {max64, -9}}, 34},
-                        Case{hundred_ones, 0}, Case{fifteen_primes, Wide{max64} % primorial}})
+  for (const Case& c :
+       {Case{{{2, 3}, {3, 5}, {2, 7}}, 23}, Case{{{7, 5}}, 2}, Case{{{0, 1}, {3, 5}}, 3},
+        Case{{{3, 3}, {5, 5}}, 0},  // raw sum 60
+        Case{{{min64, 7}, {max64, -9}}, 34}, Case{hundred_ones, 0}, Case{fifteen_primes, Wide{max64} % primorial}})
     EXPECT_EQ(dec(check_solution(c.system)), dec(c.x0)) << c.system.size() << " congruences";
 }
 
@@ -142,7 +143,8 @@ TEST(CongruenceSystem, PrintedSolutionSatisfiesEveryCongruenceOfRandomSystems) {
 
 // Runs a product and returns the value its product line shows.
 Wide printed_product(std::int64_t U, std::int64_t V, const std::vector<std::int64_t>& moduli) {
-  std::string typed = "\nn\n" + std::to_string(U) + "\n" + std::to_string(V) + "\n" + std::to_string(moduli.size()) + "\n";
+  std::string typed =
+      "\nn\n" + std::to_string(U) + "\n" + std::to_string(V) + "\n" + std::to_string(moduli.size()) + "\n";
   for (std::int64_t m : moduli) typed += std::to_string(m) + "\n";
   Outcome o = run_on(typed + "\n\n");
   EXPECT_EQ(o.exit_code, 0) << o.error;
@@ -172,7 +174,8 @@ TEST(Product, PrintedProductEqualsUTimesVForRandomFactors) {
         tries = 0;
       }
       const Wide room = Wide{100000000000000000} / M;
-      std::int64_t m = 2 + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(room < 1000000 ? room : 1000000));
+      std::int64_t m =
+          2 + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(room < 1000000 ? room : 1000000));
       bool coprime = true;
       for (std::int64_t other : moduli) coprime = coprime && std::gcd(other, m) == 1;
       if (!coprime || M * m > Wide{100000000000000000}) continue;
@@ -188,8 +191,9 @@ TEST(Product, ExtremeFactors) {
     std::int64_t U, V;
     std::vector<std::int64_t> moduli;
   };
-  for (const Case& c : {Case{0, min64, {5}}, Case{max64, 0, {1}}, Case{-12, 34, {5, 7, 13}}, Case{-999999000, -1000000000, {999999937, 1000000007}},
-                        Case{999999000, -1000000000, {999999937, 1000000007}}})
+  for (const Case& c :
+       {Case{0, min64, {5}}, Case{max64, 0, {1}}, Case{-12, 34, {5, 7, 13}},
+        Case{-999999000, -1000000000, {999999937, 1000000007}}, Case{999999000, -1000000000, {999999937, 1000000007}}})
     EXPECT_EQ(dec(printed_product(c.U, c.V, c.moduli)), dec(Wide{c.U} * c.V)) << c.U << " * " << c.V;
 }
 
@@ -221,9 +225,24 @@ TEST(RepeatedQuestions, EndOfInputEndsTheRunInsteadOfAskingForever) {
 TEST(Robustness, RandomAnswersAlwaysEndTheRun) {
   // Answers drawn from the values that the checks and the arithmetic find
   // hardest; every run must end, with the closing or an error report.
-  const std::vector<std::string> pool = {"0", "1", "-1", "2", "3", "6", "-7", "100", "101", "1000000000",
-                                         "999999937", "1000000000000000000", "999999900000000000",
-                                         "-9223372036854775808", "9223372036854775807", "$FFFFFFFFFFFFFFFF", "k", "n"};
+  const std::vector<std::string> pool = {"0",
+                                         "1",
+                                         "-1",
+                                         "2",
+                                         "3",
+                                         "6",
+                                         "-7",
+                                         "100",
+                                         "101",
+                                         "1000000000",
+                                         "999999937",
+                                         "1000000000000000000",
+                                         "999999900000000000",
+                                         "-9223372036854775808",
+                                         "9223372036854775807",
+                                         "$FFFFFFFFFFFFFFFF",
+                                         "k",
+                                         "n"};
   // An answer that reaches the report question names a report file: the
   // runs take place in a folder of their own.
   const std::filesystem::path home = std::filesystem::current_path();

@@ -48,12 +48,12 @@ TEST(LinearEquation, BackSubstitutionThroughTheQuotients) {
     std::int64_t a, b, w, x, y;
   };
   ConsoleRun r;
-  for (Case c : {Case{2, -3, 1, -1, -1},  // g = -1 after three division steps
-                 Case{1, -5, 1, 1, 0},    // r_1 divides r_0 after one step
-                 Case{0, -1, 1, 0, -1},   // the auxiliary congruence of a modulus 1
-                 Case{3, 7, 1, -2, 1},    // exchanged operands get their own coefficients back
-                 Case{4, 6, 10, -5, 5},   // w a multiple of the gcd 2
-                 Case{9, 0, 18, 2, 0}}) { // b = 0: g = a
+  for (Case c : {Case{2, -3, 1, -1, -1},   // g = -1 after three division steps
+                 Case{1, -5, 1, 1, 0},     // r_1 divides r_0 after one step
+                 Case{0, -1, 1, 0, -1},    // the auxiliary congruence of a modulus 1
+                 Case{3, 7, 1, -2, 1},     // exchanged operands get their own coefficients back
+                 Case{4, 6, 10, -5, 5},    // w a multiple of the gcd 2
+                 Case{9, 0, 18, 2, 0}}) {  // b = 0: g = a
     Solution s = linear_equation(r.run, c.a, c.b, c.w);
     EXPECT_EQ(s.x, c.x) << c.a << ", " << c.b << ", " << c.w;
     EXPECT_EQ(s.y, c.y) << c.a << ", " << c.b << ", " << c.w;
@@ -95,8 +95,8 @@ void report_then_unsolvable_equation(frame::Run& run) {
 }
 
 TEST(LinearEquation, NoSolutionEndsTheRunAtOnceLeavingTheReportUnclosed) {
-  report_path = (std::filesystem::temp_directory_path() / ("crtmul_immediate_end_" + std::to_string(::getpid())))
-                    .string();
+  report_path =
+      (std::filesystem::temp_directory_path() / ("crtmul_immediate_end_" + std::to_string(::getpid()))).string();
   int in = memfd_create("in", 0), out = memfd_create("out", 0), err = memfd_create("err", 0);
   int code = frame::run_program(frame::crtmul_texts, report_then_unsolvable_equation, "crtmul",
                                 frame::Descriptors{in, out, err});
