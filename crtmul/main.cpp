@@ -1,0 +1,3 @@
+#include "crtmul.h"
+
+int main(int, char** argv) { return frame::run_program(frame::crtmul_texts, crtmul::dialogue, argv[0] ? argv[0] : ""); }
