@@ -1,0 +1,11 @@
+#pragma once
+
+#include "dialogue.h"
+
+namespace remdiv {
+
+// One run: the long division p(x) = q(x)*s(x) + r(x) of two polynomials with
+// real coefficients, every step shown, from the opening to the closing.
+void dialogue(frame::Run& run);
+
+}  // namespace remdiv
