@@ -100,18 +100,29 @@ std::string file_bytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The parent process id in /proc/<pid>/stat, or -1.
+// /proc/<pid>/stat, or nothing when the process is gone. (Read with plain
+// reads: a process that ends meanwhile makes a read fail.)
+std::string proc_stat(pid_t pid) {
+  std::string stat;
+  int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY);
+  if (fd < 0) return stat;
+  char buffer[512];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) stat.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return n < 0 ? std::string() : stat;
+}
+
+// The parent process id, or -1.
 pid_t parent_of(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), {});
+  std::string stat = proc_stat(pid);
   std::size_t close = stat.rfind(')');
   if (close == std::string::npos || close + 4 > stat.size()) return -1;
   return static_cast<pid_t>(std::atoi(stat.c_str() + close + 4));  // ") S <ppid>"
 }
 
 bool gone(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), {});
+  std::string stat = proc_stat(pid);
   std::size_t close = stat.rfind(')');
   return close == std::string::npos || stat.compare(close, 3, ") Z") == 0;
 }
@@ -142,6 +153,8 @@ class UserTerminal {
     if (pid_ == 0) {
       rlimit no_core{0, 0};  // Ctrl+\ and SIGQUIT leave no core file
       ::setrlimit(RLIMIT_CORE, &no_core);
+      ::signal(SIGINT, SIG_DFL);  // as a shell starts a program, whatever this process inherited
+      ::signal(SIGQUIT, SIG_DFL);
       ::setsid();
       ::ioctl(slave_, TIOCSCTTY, 0);
       ::dup2(slave_, 0);
