@@ -107,9 +107,13 @@ void line_editing(termios& t) {
   t.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN;
   t.c_lflag &= ~static_cast<tcflag_t>(ECHONL | NOFLSH | TOSTOP);
   t.c_cc[VSUSP] = _POSIX_VDISABLE;
-  if (t.c_cc[VERASE] == _POSIX_VDISABLE) t.c_cc[VERASE] = 0x7F;
+  if (t.c_cc[VERASE] == _POSIX_VDISABLE) t.c_cc[VERASE] = 0x7F;  // Backspace always erases
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
+}
+
+char erase_key(const std::optional<termios>& typed) {
+  return typed && typed->c_cc[VERASE] != _POSIX_VDISABLE ? static_cast<char>(typed->c_cc[VERASE]) : '\x7f';
 }
 
 bool window_size(winsize& size) { return ::ioctl(1, TIOCGWINSZ, &size) == 0 || ::ioctl(0, TIOCGWINSZ, &size) == 0; }
@@ -118,17 +122,23 @@ int exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128
 
 class Session {
  public:
-  Session(const std::filesystem::path& program, bool typed, const termios& modes, const std::string& codeset)
-      : program_(program), typed_(typed), modes_(modes), show_(codeset), type_(codeset, static_cast<char>(modes.c_cc[VERASE])) {}
+  // `typed`: the modes of the user's terminal on standard input, when it is
+  // one; its keys then go to the program.
+  Session(const std::filesystem::path& program, const std::optional<termios>& typed, const std::string& codeset)
+      : program_(program), typed_(typed), show_(codeset), type_(codeset, erase_key(typed)) {}
 
   int run() {
     winsize size{};
     const bool sized = window_size(size);
     int slave = -1;
-    if (::openpty(&master_, &slave, nullptr, &modes_, sized ? &size : nullptr) != 0) {
+    if (::openpty(&master_, &slave, nullptr, nullptr, sized ? &size : nullptr) != 0) {
       say_error(std::string("cannot open a pseudo-terminal: ") + std::strerror(errno));
       return exit_failure;
     }
+    termios modes = typed_.value_or(termios{});
+    if (!typed_) ::tcgetattr(slave, &modes);  // no keys to carry: the usual settings
+    line_editing(modes);
+    ::tcsetattr(slave, TCSANOW, &modes);
     if (::pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
       say_error(std::string("cannot make a pipe: ") + std::strerror(errno));
       return exit_failure;
@@ -149,7 +159,7 @@ class Session {
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
 
     if (typed_) {
-      termios raw = *saved_modes;
+      termios raw = *typed_;
       ::cfmakeraw(&raw);
       raw.c_cc[VMIN] = 1;
       raw.c_cc[VTIME] = 0;
@@ -279,8 +289,7 @@ class Session {
   }
 
   std::filesystem::path program_;
-  bool typed_;
-  termios modes_;
+  std::optional<termios> typed_;
   OutputConverter show_;
   InputConverter type_;
   int master_ = -1;
@@ -326,23 +335,11 @@ int main(int argc, char** argv) {
   if (!::isatty(1) || is_cp852(codeset)) return exec_program(*program);
 
   termios modes{};
-  const bool typed = ::isatty(0) && ::tcgetattr(0, &modes) == 0;
-  if (typed) {
-    saved_modes = modes;
-  } else {
-    // No keys to carry; the program's terminal gets the usual settings.
-    int master = -1, slave = -1;
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
-      ::tcgetattr(slave, &modes);
-      ::close(master);
-      ::close(slave);
-    }
-  }
-  line_editing(modes);
+  if (::isatty(0) && ::tcgetattr(0, &modes) == 0) saved_modes = modes;
 
   std::optional<Session> session;
   try {
-    session.emplace(*program, typed, modes, codeset);
+    session.emplace(*program, saved_modes, codeset);
   } catch (const std::runtime_error& failure) {
     saved_modes.reset();
     say_error(std::string(failure.what()) + "; " + std::string(name) + " runs without conversion");
