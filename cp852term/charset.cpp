@@ -12,13 +12,13 @@ namespace {
 // letter without its accent, the box lines as "+", "-", "=", "|", the shades
 // and blocks as "#".
 constexpr std::string_view ascii_like =
-    "CueaauccleOoiZAC"   // 80: Ç ü é â ä ů ć ç ł ë Ő ő î Ź Ä Ć
-    "ELlooLlSsOUTtLxc"   // 90: É Ĺ ĺ ô ö Ľ ľ Ś ś Ö Ü Ť ť Ł × č
-    "aiouAaZzEe-zCs<>"   // A0: á í ó ú Ą ą Ž ž Ę ę ¬ ź Č ş « »
-    "###|+AAES+|++Zz+"   // B0: ░ ▒ ▓ │ ┤ Á Â Ě Ş ╣ ║ ╗ ╝ Ż ż ┐
-    "++++-+Aa+++++=+?"   // C0: └ ┴ ┬ ├ ─ ┼ Ă ă ╚ ╔ ╩ ╦ ╠ ═ ╬ ¤
-    "dDDEdNIIe++##TU#"   // D0: đ Đ Ď Ë ď Ň Í Î ě ┘ ┌ █ ▄ Ţ Ů ▀
-    "OsONnnSsRUrUyYt'"   // E0: Ó ß Ô Ń ń ň Š š Ŕ Ú ŕ Ű ý Ý ţ ´
+    "CueaauccleOoiZAC"     // 80: Ç ü é â ä ů ć ç ł ë Ő ő î Ź Ä Ć
+    "ELlooLlSsOUTtLxc"     // 90: É Ĺ ĺ ô ö Ľ ľ Ś ś Ö Ü Ť ť Ł × č
+    "aiouAaZzEe-zCs<>"     // A0: á í ó ú Ą ą Ž ž Ę ę ¬ ź Č ş « »
+    "###|+AAES+|++Zz+"     // B0: ░ ▒ ▓ │ ┤ Á Â Ě Ş ╣ ║ ╗ ╝ Ż ż ┐
+    "++++-+Aa+++++=+?"     // C0: └ ┴ ┬ ├ ─ ┼ Ă ă ╚ ╔ ╩ ╦ ╠ ═ ╬ ¤
+    "dDDEdNIIe++##TU#"     // D0: đ Đ Ď Ë ď Ň Í Î ě ┘ ┌ █ ▄ Ţ Ů ▀
+    "OsONnnSsRUrUyYt'"     // E0: Ó ß Ô Ń ń ň Š š Ŕ Ú ŕ Ű ý Ý ţ ´
     "-\",^^?/,o\".uRr# ";  // F0: soft hyphen ˝ ˛ ˇ ˘ § ÷ ¸ ° ¨ ˙ ű Ř ř ■ no-break space
 static_assert(ascii_like.size() == 128);
 
@@ -72,9 +72,10 @@ std::array<char32_t, 256> cp852_characters() {
 
 bool is_cp852(std::string_view codeset) {
   std::string name;
-  for (char c : codeset)
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) name += c;
-    else if (c >= 'a' && c <= 'z') name += static_cast<char>(c - 'a' + 'A');
+  for (char c : codeset) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) name += c;  // IBM-852 is IBM852
+  }
   return name == "IBM852" || name == "CP852" || name == "852" || name == "CSPCP852";
 }
 

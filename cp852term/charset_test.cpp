@@ -19,9 +19,9 @@ std::string cp852(std::string_view utf8) { return transcript::encode(utf8, trans
 
 TEST(Charset, Cp852UnderEachOfItsNames) {
   const std::pair<const char*, bool> cases[] = {
-      {"IBM852", true},  {"CP852", true},       {"cp852", true},           {"852", true},     {"CSPCP852", true},
-      {"IBM-852", true}, {"UTF-8", false},      {"ANSI_X3.4-1968", false}, {"CP1250", false}, {"ISO-8859-2", false},
-      {"IBM8520", false}, {"", false},
+      {"IBM852", true},   {"CP852", true},       {"cp852", true},    {"852", true},
+      {"CSPCP852", true}, {"IBM-852", true},     {"UTF-8", false},   {"ANSI_X3.4-1968", false},
+      {"CP1250", false},  {"ISO-8859-2", false}, {"IBM8520", false}, {"", false},
   };
   for (const auto& [codeset, expected] : cases) EXPECT_EQ(cp852term::is_cp852(codeset), expected) << codeset;
 }
@@ -86,14 +86,14 @@ TEST(Charset, TypedKeysReachTheProgramInCp852) {
       {"a letter split across two reads", {"t\xC3", "\xA9t"}, cp852("tét")},
       {"a three-byte character split", {"\xE2\x94", "\x80"}, cp852("─")},
       {"a character code page 852 lacks", {"1€2 中"}, "1?2 ?"},
-      {"malformed bytes", {"a\xFF" "b\x80" "c"}, "abc"},
+      {"malformed bytes", {"x\xFFy\x80z"}, "xyz"},
       {"a sequence cut short", {"\xC3", "a"}, "a"},
       {"arrow, function and editing keys", {"1\x1b[A\x1b[1;5C\x1bOP\x1b[3~2"}, "12"},
       {"a key sequence split across reads", {"1\x1b[", "1;5", "D2"}, "12"},
       {"Esc alone", {"1\x1b", "2"}, "12"},
       {"Alt+key", {"1\x1bx2"}, "12"},
       {"a control key inside a sequence", {"\x1b[\r"}, "\r"},
-      {"both Backspace codes", {"a\x7f" "b\x08"}, "a\x7f" "b\x7f"},
+      {"both Backspace codes", {"x\x7fy\x08"}, "x\x7fy\x7f"},
       {"keys the terminal and the programs act on", {"\x03\x04\x1a\x15\x1c\r\n\t"}, "\x03\x04\x1a\x15\x1c\r\n\t"},
   };
   for (const Typed& c : cases) {
@@ -106,12 +106,16 @@ TEST(Charset, TypedKeysReachTheProgramInCp852) {
 
 TEST(Charset, BackspaceIsTheTerminalsEraseCharacter) {
   InputConverter to_cp852("UTF-8", '\x08');
-  EXPECT_EQ(to_cp852("x\x7f" "y\x08"), "x\x08y\x08");
+  EXPECT_EQ(to_cp852("x\x7f"
+                     "y\x08"),
+            "x\x08y\x08");
 }
 
 TEST(Charset, AnAsciiLocaleDropsWhatItCannotRead) {
   InputConverter to_cp852("ANSI_X3.4-1968", '\x7f');
-  EXPECT_EQ(to_cp852("5\xC3\xA9" "6\r"), "56\r");
+  EXPECT_EQ(to_cp852("5\xC3\xA9"
+                     "6\r"),
+            "56\r");
 }
 
 TEST(Charset, UnknownCharacterSetIsReported) {

@@ -266,7 +266,8 @@ class UserTerminal {
   std::size_t found_up_to_ = 0;
 };
 
-#define EXPECT_SHOWN(terminal, utf8) ASSERT_TRUE((terminal).wait_for(utf8)) << "waiting for: " << (utf8) << "\n" << (terminal).what_was_shown()
+#define EXPECT_SHOWN(terminal, utf8) \
+  ASSERT_TRUE((terminal).wait_for(utf8)) << "waiting for: " << (utf8) << "\n" << (terminal).what_was_shown()
 
 TEST(Launcher, UnderAUtf8TerminalLettersArriveAndGoOutConverted) {
   TempFolder folder;
@@ -283,7 +284,9 @@ TEST(Launcher, UnderAUtf8TerminalLettersArriveAndGoOutConverted) {
   terminal.type("\r");
   EXPECT_SHOWN(terminal, "  számok beírásakor javítás csak a <- (Backspace) gombbal lehetséges,");
   const std::pair<const char*, const char*> answers[] = {
-      {"u := ", "5\r"}, {"k := ", "13\r"}, {"m (<2*10^9) := ", "7\r"},
+      {"u := ", "5\r"},
+      {"k := ", "13\r"},
+      {"m (<2*10^9) := ", "7\r"},
       {"   (javítás csak a <- (Backspace) gombbal lehetséges) ", "jegyzet.txt\r"}};
   for (const auto& [prompt, keys] : answers) {
     EXPECT_SHOWN(terminal, prompt);
@@ -405,9 +408,7 @@ TEST(Launcher, WindowSizeIsPassedOnAndKeptInStep) {
 // bytes untouched, and its output is still converted.
 TEST(Launcher, InputThatIsNotTypedReachesTheProgramUntouched) {
   TempFolder folder;
-  {
-    std::ofstream(folder.path() / "input", std::ios::binary) << "\n5\n13\n7\n\n\n";
-  }
+  std::ofstream(folder.path() / "input", std::ios::binary) << "\n5\n13\n7\n\n\n";
   int input = ::open((folder.path() / "input").c_str(), O_RDONLY);
   ASSERT_GE(input, 0);
   UserTerminal terminal(folder.path(), {24, 80, 0, 0}, input);
@@ -452,9 +453,7 @@ struct Outcome {
 // A run with no terminal: input from a file, output and errors to pipes.
 Outcome run_plain(const char* executable, std::vector<std::string> argv, const std::string& input) {
   TempFolder folder;
-  {
-    std::ofstream(folder.path() / "input", std::ios::binary) << input;
-  }
+  std::ofstream(folder.path() / "input", std::ios::binary) << input;
   int in = ::open((folder.path() / "input").c_str(), O_RDONLY);
   int out[2], err[2];
   if (in < 0 || ::pipe(out) != 0 || ::pipe(err) != 0) return {};
@@ -516,8 +515,12 @@ TEST(Launcher, WithoutATerminalTheBytesAreTheProgramsOwn) {
 
 TEST(Launcher, TakesOnlyTheNameOfAProgram) {
   const std::vector<std::string> calls[] = {
-      {"cp852term"},           {"cp852term", "unknown"},          {"cp852term", "../sqmult/sqmult"},
-      {"cp852term", "/bin/sh"}, {"cp852term", "SQMULT"},          {"cp852term", "sqmult", "extra"},
+      {"cp852term"},
+      {"cp852term", "unknown"},
+      {"cp852term", "../sqmult/sqmult"},
+      {"cp852term", "/bin/sh"},
+      {"cp852term", "SQMULT"},
+      {"cp852term", "sqmult", "extra"},
       {"cp852term", ""},
   };
   for (const std::vector<std::string>& call : calls) {

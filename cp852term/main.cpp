@@ -225,7 +225,8 @@ class Session {
         char buffer[4096];
         ssize_t got = ::read(master_, buffer, sizeof buffer);
         if (got > 0) {
-          if (!show(std::string_view(buffer, static_cast<std::size_t>(got)))) return end_by_signal(SIGHUP, std::nullopt);
+          if (!show(std::string_view(buffer, static_cast<std::size_t>(got))))
+            return end_by_signal(SIGHUP, std::nullopt);
         } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
           break;  // EIO: the program's side of the terminal is closed
         }
@@ -245,8 +246,11 @@ class Session {
       }
     }
     while (!reaped) {
-      if (::waitpid(child_, &status, 0) == child_) reaped = true;
-      else if (errno != EINTR) break;
+      if (::waitpid(child_, &status, 0) == child_) {
+        reaped = true;
+      } else if (errno != EINTR) {
+        break;
+      }
     }
     finish();
     return exit_code(status);
@@ -267,8 +271,8 @@ class Session {
       int status = 0;
       bool reaped = false;
       for (int waited = 0; waited < 200 && !reaped; ++waited) {
-        if (::waitpid(child_, &status, WNOHANG) == child_) reaped = true;
-        else ::usleep(10000);
+        reaped = ::waitpid(child_, &status, WNOHANG) == child_;
+        if (!reaped) ::usleep(10000);
       }
       if (!reaped) {
         if (::kill(-child_, SIGKILL) != 0) ::kill(child_, SIGKILL);

@@ -7,7 +7,9 @@
 
 namespace cp852term {
 
-bool known_program(std::string_view name) { return std::find(programs.begin(), programs.end(), name) != programs.end(); }
+bool known_program(std::string_view name) {
+  return std::find(programs.begin(), programs.end(), name) != programs.end();
+}
 
 std::array<std::filesystem::path, 2> places(const std::filesystem::path& launcher_folder, std::string_view program) {
   return {launcher_folder / program, launcher_folder.parent_path() / program / program};

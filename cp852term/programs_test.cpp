@@ -13,7 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Programs, OnlyTheProgramsBareNames) {
-  for (const char* name : {"sqmult", "remdiv", "gcdeq", "crtmul", "trialdiv"}) EXPECT_TRUE(cp852term::known_program(name));
+  for (const char* name : {"sqmult", "remdiv", "gcdeq", "crtmul", "trialdiv"})
+    EXPECT_TRUE(cp852term::known_program(name));
   for (const char* name : {"", "SQMULT", "sqmult ", " sqmult", "./sqmult", "../sqmult/sqmult", "/usr/bin/sqmult",
                            "sqmult;sh", "sh", "cp852term", "sqmult.exe"})
     EXPECT_FALSE(cp852term::known_program(name)) << '"' << name << '"';
