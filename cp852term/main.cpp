@@ -44,6 +44,7 @@ constexpr int exit_not_found = 127;
 void say_error(std::string_view text) {
   std::string line = "cp852term: " + std::string(text) + "\n";
   if (::write(2, line.data(), line.size()) < 0) {
+    // nowhere left to say it
   }
 }
 
@@ -56,7 +57,7 @@ bool write_all(int fd, std::string_view data) {
     } else if (n < 0 && errno == EAGAIN) {
       pollfd p{fd, POLLOUT, 0};
       ::poll(&p, 1, -1);
-    } else if (n < 0 && errno != EINTR) {
+    } else if (n == 0 || errno != EINTR) {
       return false;
     }
   }
@@ -86,6 +87,7 @@ void on_signal(int number) {
   int saved = errno;
   unsigned char byte = static_cast<unsigned char>(number);
   if (::write(signal_pipe[1], &byte, 1) < 0) {
+    // the pipe is full: the main loop has signals enough to read
   }
   errno = saved;
 }
