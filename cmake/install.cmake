@@ -1,0 +1,53 @@
+# The code page 852 terminal launcher, the installation and the Debian
+# package. Included at the end of the top-level CMakeLists.txt, when every
+# program's folder has been added: whatever programs exist are installed.
+add_subdirectory(cp852term)
+
+include(GNUInstallDirs)
+
+set(installed_programs)
+foreach(program sqmult remdiv gcdeq crtmul trialdiv)
+  if(TARGET ${program})
+    list(APPEND installed_programs ${program})
+  endif()
+endforeach()
+
+# The programs and the launcher in bin/ (the launcher finds them beside
+# itself), and a manual page for each in section 1.
+install(TARGETS ${installed_programs} cp852term RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+foreach(page IN LISTS installed_programs ITEMS cp852term)
+  install(FILES ${PROJECT_SOURCE_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+
+if(BUILD_TESTING)
+  add_test(NAME install_into_a_temporary_prefix
+    COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${CMAKE_BINARY_DIR} -D PREFIX=${CMAKE_BINARY_DIR}/install-test
+            -D "PROGRAMS=${installed_programs}" -P ${CMAKE_CURRENT_LIST_DIR}/check_install.cmake)
+  set_tests_properties(install_into_a_temporary_prefix PROPERTIES TIMEOUT 120)
+endif()
+
+# cpack -G DEB in the build folder makes the Debian package of the same.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME student-console-programs)
+set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_CONTACT "a program szerzője <szerzo@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "number-theory and polynomial console programs for students")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "Five small interactive console programs that show every step of their\n"
+  "algorithm, in Hungarian: sqmult (u^k mod m by repeated squaring), gcdeq\n"
+  "(Euclidean algorithm and the equation Ax+By=C), crtmul (Chinese remainder\n"
+  "theorem and big products through residues), trialdiv (prime factorization\n"
+  "by trial division) and remdiv (long division of real polynomials).\n"
+  "cp852term runs them on a terminal of any character set.")
+string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+endif()
+include(CPack)

@@ -1,0 +1,171 @@
+#include "charset.h"
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace cp852term {
+
+namespace {
+
+// For the bytes 0x80 to 0xFF of code page 852, one ASCII character each: the
+// letter without its accent, the box lines as "+", "-", "=", "|", the shades
+// and blocks as "#".
+constexpr std::string_view ascii_like =
+    "CueaauccleOoiZAC"     // 80: Ç ü é â ä ů ć ç ł ë Ő ő î Ź Ä Ć
+    "ELlooLlSsOUTtLxc"     // 90: É Ĺ ĺ ô ö Ľ ľ Ś ś Ö Ü Ť ť Ł × č
+    "aiouAaZzEe-zCs<>"     // A0: á í ó ú Ą ą Ž ž Ę ę ¬ ź Č ş « »
+    "###|+AAES+|++Zz+"     // B0: ░ ▒ ▓ │ ┤ Á Â Ě Ş ╣ ║ ╗ ╝ Ż ż ┐
+    "++++-+Aa+++++=+?"     // C0: └ ┴ ┬ ├ ─ ┼ Ă ă ╚ ╔ ╩ ╦ ╠ ═ ╬ ¤
+    "dDDEdNIIe++##TU#"     // D0: đ Đ Ď Ë ď Ň Í Î ě ┘ ┌ █ ▄ Ţ Ů ▀
+    "OsONnnSsRUrUyYt'"     // E0: Ó ß Ô Ń ń ň Š š Ŕ Ú ŕ Ű ý Ý ţ ´
+    "-\",^^?/,o\".uRr# ";  // F0: soft hyphen ˝ ˛ ˇ ˘ § ÷ ¸ ° ¨ ˙ ű Ř ř ■ no-break space
+static_assert(ascii_like.size() == 128);
+
+class Converter {
+ public:
+  Converter(const std::string& to, const std::string& from) : cd_(::iconv_open(to.c_str(), from.c_str())) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1))
+      throw std::runtime_error("the C library cannot convert from " + from + " to " + to);
+  }
+  ~Converter() { ::iconv_close(cd_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // The whole of `in` converted, or nothing when it cannot be.
+  std::string operator()(std::string_view in) {
+    ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char* src = const_cast<char*>(in.data());
+    std::size_t src_left = in.size();
+    char buffer[32];
+    char* dst = buffer;
+    std::size_t dst_left = sizeof buffer;
+    if (::iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1) || src_left != 0) return {};
+    // A stateful set may need its closing sequence.
+    if (::iconv(cd_, nullptr, nullptr, &dst, &dst_left) == static_cast<std::size_t>(-1)) return {};
+    return std::string(buffer, static_cast<std::size_t>(dst - buffer));
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+char32_t utf32le(const char* p) {
+  const auto* b = reinterpret_cast<const unsigned char*>(p);
+  return static_cast<char32_t>(b[0]) | static_cast<char32_t>(b[1]) << 8 | static_cast<char32_t>(b[2]) << 16 |
+         static_cast<char32_t>(b[3]) << 24;
+}
+
+// The character of each code page 852 byte, as the C library has them.
+std::array<char32_t, 256> cp852_characters() {
+  Converter to_utf32("UTF-32LE", "CP852");
+  std::array<char32_t, 256> chars{};
+  for (int b = 0; b < 256; ++b) {
+    std::string c = to_utf32(std::string(1, static_cast<char>(b)));
+    if (c.size() != 4) throw std::runtime_error("the C library's code page 852 lacks a byte");
+    chars[static_cast<std::size_t>(b)] = utf32le(c.data());
+  }
+  return chars;
+}
+
+}  // namespace
+
+bool is_cp852(std::string_view codeset) {
+  std::string name;
+  for (char c : codeset) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) name += c;  // IBM-852 is IBM852
+  }
+  return name == "IBM852" || name == "CP852" || name == "852" || name == "CSPCP852";
+}
+
+OutputConverter::OutputConverter(const std::string& codeset) {
+  Converter to_locale(codeset, "CP852");
+  for (int b = 0; b < 256; ++b) {
+    std::string shown = to_locale(std::string(1, static_cast<char>(b)));
+    if (shown.empty()) shown = b < 0x80 ? std::string(1, static_cast<char>(b)) : std::string(1, ascii_like[b - 0x80]);
+    shown_[static_cast<std::size_t>(b)] = std::move(shown);
+  }
+}
+
+std::string OutputConverter::operator()(std::string_view cp852) const {
+  std::string out;
+  out.reserve(cp852.size() * 2);
+  for (char c : cp852) out += shown_[static_cast<unsigned char>(c)];
+  return out;
+}
+
+InputConverter::InputConverter(const std::string& codeset, char erase)
+    : decoder_(::iconv_open("UTF-32LE", codeset.c_str())), erase_(erase) {
+  if (decoder_ == reinterpret_cast<iconv_t>(-1))
+    throw std::runtime_error("the C library cannot convert from " + codeset + " to UTF-32LE");
+  try {
+    std::array<char32_t, 256> chars = cp852_characters();
+    for (int b = 0; b < 256; ++b) cp852_.emplace(chars[static_cast<std::size_t>(b)], static_cast<char>(b));
+  } catch (...) {
+    ::iconv_close(decoder_);
+    throw;
+  }
+}
+
+InputConverter::~InputConverter() { ::iconv_close(decoder_); }
+
+std::string InputConverter::operator()(std::string_view typed) {
+  std::string out;
+  pending_.append(typed);
+  std::size_t done = 0;  // bytes of pending_ taken
+  while (done < pending_.size()) {
+    char* src = pending_.data() + done;
+    std::size_t src_left = pending_.size() - done;
+    char decoded[256];
+    char* dst = decoded;
+    std::size_t dst_left = sizeof decoded;
+    std::size_t r = ::iconv(decoder_, &src, &src_left, &dst, &dst_left);
+    int error = r == static_cast<std::size_t>(-1) ? errno : 0;
+    done = pending_.size() - src_left;
+    for (const char* p = decoded; p + 4 <= dst; p += 4) take(utf32le(p), out);
+    if (error == E2BIG) continue;
+    if (error == EILSEQ) {
+      ++done;  // a malformed byte
+      ::iconv(decoder_, nullptr, nullptr, nullptr, nullptr);
+      continue;
+    }
+    break;  // all taken, or (EINVAL) the rest is the start of a character still to come
+  }
+  pending_.erase(0, done);
+  // Esc alone, or as the last key of a read: no sequence follows it.
+  if (escape_ == Escape::started) escape_ = Escape::none;
+  return out;
+}
+
+void InputConverter::take(char32_t c, std::string& out) {
+  switch (escape_) {
+    case Escape::started:
+      // ESC [ and ESC O begin the keys' sequences; ESC and any other
+      // character is Alt+key.
+      escape_ = c == U'[' ? Escape::csi : c == U'O' ? Escape::ss3 : Escape::none;
+      return;
+    case Escape::csi:
+      if (c >= 0x20 && c < 0x40) return;  // parameters and intermediates
+      escape_ = Escape::none;
+      if (c < 0x20) break;  // a control character cuts the sequence short and counts itself
+      return;               // the final character
+    case Escape::ss3:
+      escape_ = Escape::none;
+      if (c < 0x20) break;
+      return;
+    case Escape::none:
+      break;
+  }
+  if (c == 0x1B) {
+    escape_ = Escape::started;
+  } else if (c == 0x08 || c == 0x7F) {
+    out += erase_;
+  } else if (auto found = cp852_.find(c); found != cp852_.end()) {
+    out += found->second;
+  } else {
+    out += '?';
+  }
+}
+
+}  // namespace cp852term

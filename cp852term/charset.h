@@ -1,0 +1,68 @@
+// The two directions of cp852term's transcoding: what the program writes, in
+// code page 852, shown in the character set of the user's locale; what the
+// user types, in that character set, handed to the program in code page 852.
+#pragma once
+
+#include <iconv.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace cp852term {
+
+// Whether a locale's character set (nl_langinfo(CODESET)) is code page 852
+// itself, under any of the names the C library gives it: the program's
+// bytes can then go to the terminal untouched.
+bool is_cp852(std::string_view codeset);
+
+// Code page 852 bytes as the locale's character set shows them. A character
+// that the set lacks is shown as one ASCII character close to it (the letter
+// without its accent, "+", "-" or "|" for the box lines), so that each byte
+// still takes one column and boxes and tables keep their shape.
+class OutputConverter {
+ public:
+  // Throws std::runtime_error when the C library cannot convert between the
+  // two character sets.
+  explicit OutputConverter(const std::string& codeset);
+  std::string operator()(std::string_view cp852) const;
+
+ private:
+  std::array<std::string, 256> shown_;
+};
+
+// What the user types, in the locale's character set, as code page 852
+// bytes for the program:
+// - a character split across two reads is put together again;
+// - a character that code page 852 lacks becomes "?", so that the user sees
+//   it echoed and can take it back with Backspace; malformed bytes are
+//   dropped;
+// - the escape sequences of the arrow, function and editing keys (and Esc
+//   and Alt+key) are dropped: the programs' line editing has Backspace only;
+// - both Backspace codes, DEL and Ctrl+H, become the terminal's erase
+//   character.
+class InputConverter {
+ public:
+  // Throws std::runtime_error when the C library cannot convert between the
+  // two character sets.
+  InputConverter(const std::string& codeset, char erase);
+  ~InputConverter();
+  InputConverter(const InputConverter&) = delete;
+  InputConverter& operator=(const InputConverter&) = delete;
+
+  // The bytes for the program from what one read from the terminal gave.
+  std::string operator()(std::string_view typed);
+
+ private:
+  void take(char32_t c, std::string& out);
+
+  iconv_t decoder_;  // the locale's set -> UTF-32LE
+  std::unordered_map<char32_t, char> cp852_;
+  char erase_;
+  std::string pending_;  // the first bytes of a character not yet complete
+  enum class Escape { none, started, csi, ss3 } escape_ = Escape::none;
+};
+
+}  // namespace cp852term

@@ -1,0 +1,126 @@
+#include "charset.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cctype>
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+
+namespace {
+
+using cp852term::InputConverter;
+using cp852term::OutputConverter;
+
+std::string cp852(std::string_view utf8) { return transcript::encode(utf8, transcript::CodePage::cp852); }
+
+TEST(Charset, Cp852UnderEachOfItsNames) {
+  const std::pair<const char*, bool> cases[] = {
+      {"IBM852", true},   {"CP852", true},       {"cp852", true},    {"852", true},
+      {"CSPCP852", true}, {"IBM-852", true},     {"UTF-8", false},   {"ANSI_X3.4-1968", false},
+      {"CP1250", false},  {"ISO-8859-2", false}, {"IBM8520", false}, {"", false},
+  };
+  for (const auto& [codeset, expected] : cases) EXPECT_EQ(cp852term::is_cp852(codeset), expected) << codeset;
+}
+
+TEST(Charset, OutputShowsEveryLetterAndLineOfTheCodePage) {
+  OutputConverter to_utf8("UTF-8");
+  const char* texts[] = {
+      " Köszönöm a munkát! Nyomjon Enter -t ! \r\n",
+      "ÁÉÍÓÖŐÚÜŰ áéíóöőúüű",
+      "╔═╗║╚╝┌─┐│└┘├┼┤░▒▓█",
+      "\x1a\t\x07",
+  };
+  for (const char* text : texts) EXPECT_EQ(to_utf8(cp852(text)), text);
+}
+
+// Where the locale's character set lacks a character, each byte still
+// takes one column, so boxes and tables keep their shape.
+TEST(Charset, OutputLacksNoByteInAPoorerCharacterSet) {
+  OutputConverter to_ascii("ANSI_X3.4-1968");
+  EXPECT_EQ(to_ascii(cp852(" Köszönöm a munkát! Tűrő ŐÜ")), " Koszonom a munkat! Turo OU");
+  EXPECT_EQ(to_ascii(cp852("╔═╗│┼─░")), "+=+|+-#");
+  for (int b = 0; b < 256; ++b) EXPECT_EQ(to_ascii(std::string(1, static_cast<char>(b))).size(), 1u) << b;
+
+  OutputConverter to_latin2("ISO-8859-2");
+  EXPECT_EQ(to_latin2(cp852("őű░")), "\xF5\xFB#");
+}
+
+// The stand-ins for accented letters agree with the C library's own
+// transliteration wherever that gives one plain letter.
+TEST(Charset, StandInsAreTheLettersWithoutTheirAccents) {
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
+  iconv_t translit = ::iconv_open("ASCII//TRANSLIT", "CP852");
+  ASSERT_NE(translit, reinterpret_cast<iconv_t>(-1));
+  OutputConverter to_ascii("ANSI_X3.4-1968");
+  for (int b = 0x80; b < 0x100; ++b) {
+    char in = static_cast<char>(b);
+    char out[8];
+    char* src = &in;
+    std::size_t src_left = 1;
+    char* dst = out;
+    std::size_t dst_left = sizeof out;
+    ::iconv(translit, nullptr, nullptr, nullptr, nullptr);
+    if (::iconv(translit, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1)) continue;
+    std::string letter(out, static_cast<std::size_t>(dst - out));
+    if (letter.size() == 1 && std::isalpha(static_cast<unsigned char>(letter[0]))) {
+      EXPECT_EQ(to_ascii(std::string(1, in)), letter) << "byte " << b;
+    }
+  }
+  ::iconv_close(translit);
+  std::setlocale(LC_CTYPE, "C");
+}
+
+struct Typed {
+  const char* what;
+  std::vector<std::string> reads;  // what successive reads from the terminal give
+  std::string expected;
+};
+
+TEST(Charset, TypedKeysReachTheProgramInCp852) {
+  const Typed cases[] = {
+      {"accented letters", {"Árvíztűrő tükörfúrógép"}, cp852("Árvíztűrő tükörfúrógép")},
+      {"a letter split across two reads", {"t\xC3", "\xA9t"}, cp852("tét")},
+      {"a three-byte character split", {"\xE2\x94", "\x80"}, cp852("─")},
+      {"a character code page 852 lacks", {"1€2 中"}, "1?2 ?"},
+      {"malformed bytes", {"x\xFFy\x80z"}, "xyz"},
+      {"a sequence cut short", {"\xC3", "a"}, "a"},
+      {"arrow, function and editing keys", {"1\x1b[A\x1b[1;5C\x1bOP\x1b[3~2"}, "12"},
+      {"a key sequence split across reads", {"1\x1b[", "1;5", "D2"}, "12"},
+      {"Esc alone", {"1\x1b", "2"}, "12"},
+      {"Alt+key", {"1\x1bx2"}, "12"},
+      {"a control key inside a sequence", {"\x1b[\r"}, "\r"},
+      {"both Backspace codes", {"x\x7fy\x08"}, "x\x7fy\x7f"},
+      {"keys the terminal and the programs act on", {"\x03\x04\x1a\x15\x1c\r\n\t"}, "\x03\x04\x1a\x15\x1c\r\n\t"},
+  };
+  for (const Typed& c : cases) {
+    InputConverter to_cp852("UTF-8", '\x7f');
+    std::string got;
+    for (const std::string& read : c.reads) got += to_cp852(read);
+    EXPECT_EQ(got, c.expected) << c.what;
+  }
+}
+
+TEST(Charset, BackspaceIsTheTerminalsEraseCharacter) {
+  InputConverter to_cp852("UTF-8", '\x08');
+  EXPECT_EQ(to_cp852("x\x7f"
+                     "y\x08"),
+            "x\x08y\x08");
+}
+
+TEST(Charset, AnAsciiLocaleDropsWhatItCannotRead) {
+  InputConverter to_cp852("ANSI_X3.4-1968", '\x7f');
+  EXPECT_EQ(to_cp852("5\xC3\xA9"
+                     "6\r"),
+            "56\r");
+}
+
+TEST(Charset, UnknownCharacterSetIsReported) {
+  EXPECT_THROW(OutputConverter("NO-SUCH-SET"), std::runtime_error);
+  EXPECT_THROW(InputConverter("NO-SUCH-SET", '\x7f'), std::runtime_error);
+}
+
+}  // namespace

@@ -1,0 +1,549 @@
+// cp852term with sqmult, on a pseudo-terminal of the test's own that acts as
+// the user's UTF-8 terminal (LANG and LC_ALL C.UTF-8, IUTF8 set). Every wait
+// has a deadline, so a hang fails the test instead of blocking it.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "fixture.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+std::string cp852(std::string_view utf8) { return transcript::encode(utf8, transcript::CodePage::cp852); }
+std::string cp1250(std::string_view utf8) { return transcript::encode(utf8, transcript::CodePage::cp1250); }
+
+bool valid_utf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+// Argument and environment vectors for execve.
+class Strings {
+ public:
+  explicit Strings(std::vector<std::string> strings) : strings_(std::move(strings)) {
+    for (std::string& s : strings_) pointers_.push_back(s.data());
+    pointers_.push_back(nullptr);
+  }
+  char** get() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> strings_;
+  std::vector<char*> pointers_;
+};
+
+const std::vector<std::string> utf8_locale = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+
+// This process's environment with another locale.
+Strings environment(const std::vector<std::string>& locale = utf8_locale) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string_view v = *e;
+    if (!v.starts_with("LANG=") && !v.starts_with("LC_") && !v.starts_with("LANGUAGE=") && !v.starts_with("LOCPATH="))
+      env.emplace_back(v);
+  }
+  env.insert(env.end(), locale.begin(), locale.end());
+  return Strings(std::move(env));
+}
+
+class TempFolder {
+ public:
+  TempFolder() : path_((fs::temp_directory_path() / "cp852term-XXXXXX").string()) {
+    if (!::mkdtemp(path_.data())) throw std::runtime_error("no temporary folder");
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  fs::path path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::string file_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// /proc/<pid>/stat, or nothing when the process is gone. (Read with plain
+// reads: a process that ends meanwhile makes a read fail.)
+std::string proc_stat(pid_t pid) {
+  std::string stat;
+  int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY);
+  if (fd < 0) return stat;
+  char buffer[512];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) stat.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return n < 0 ? std::string() : stat;
+}
+
+// The parent process id, or -1.
+pid_t parent_of(pid_t pid) {
+  std::string stat = proc_stat(pid);
+  std::size_t close = stat.rfind(')');
+  if (close == std::string::npos || close + 4 > stat.size()) return -1;
+  return static_cast<pid_t>(std::atoi(stat.c_str() + close + 4));  // ") S <ppid>"
+}
+
+bool gone(pid_t pid) {
+  std::string stat = proc_stat(pid);
+  std::size_t close = stat.rfind(')');
+  return close == std::string::npos || stat.compare(close, 3, ") Z") == 0;
+}
+
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// The launcher on the slave side of a new pseudo-terminal: the user's
+// terminal. The test holds the master side (the screen and the keyboard) and
+// keeps the slave open, to see its modes after the launcher has ended.
+class UserTerminal {
+ public:
+  UserTerminal(const fs::path& folder, winsize size = {24, 80, 0, 0}, int input = -1,
+               const std::vector<std::string>& locale = utf8_locale) {
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
+    termios modes{};
+    ::tcgetattr(slave_, &modes);
+    modes.c_iflag |= IUTF8;
+    ::tcsetattr(slave_, TCSANOW, &modes);
+    before_ = this->modes();
+
+    Strings argv({"cp852term", "sqmult"});
+    Strings env = environment(locale);
+    std::string dir = folder.string();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      rlimit no_core{0, 0};  // Ctrl+\ and SIGQUIT leave no core file
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      ::signal(SIGINT, SIG_DFL);  // as a shell starts a program, whatever this process inherited
+      ::signal(SIGQUIT, SIG_DFL);
+      ::setsid();
+      ::ioctl(slave_, TIOCSCTTY, 0);
+      ::dup2(slave_, 0);
+      ::dup2(slave_, 1);
+      ::dup2(slave_, 2);
+      if (input >= 0) ::dup2(input, 0);
+      if (::chdir(dir.c_str()) == 0) ::execve(LAUNCHER_PATH, argv.get(), env.get());
+      ::_exit(127);
+    }
+  }
+  UserTerminal(const UserTerminal&) = delete;
+  UserTerminal& operator=(const UserTerminal&) = delete;
+  ~UserTerminal() {
+    if (pid_ > 0 && !ended_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+    if (slave_ >= 0) ::close(slave_);
+  }
+
+  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  const std::string& shown() const { return shown_; }
+  const termios& modes_before() const { return before_; }
+  termios modes() const {
+    termios modes{};
+    ::tcgetattr(slave_, &modes);
+    return modes;
+  }
+  void resize(winsize size) { ::ioctl(master_, TIOCSWINSZ, &size); }
+
+  // Reads until `utf8` has arrived after what earlier waits found.
+  bool wait_for(std::string_view utf8, std::chrono::milliseconds timeout = 10s) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+      std::size_t at = shown_.find(utf8, found_up_to_);
+      if (at != std::string::npos) {
+        found_up_to_ = at + utf8.size();
+        return true;
+      }
+      if (!read_some(deadline)) return false;
+    }
+  }
+
+  void type(std::string_view keys) {
+    while (!keys.empty()) {
+      ssize_t n = ::write(master_, keys.data(), keys.size());
+      if (n < 0 && errno == EINTR) continue;
+      ASSERT_GT(n, 0) << "typing on the terminal failed";
+      keys.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+
+  // The wait status once the launcher has ended, reading what it still shows.
+  std::optional<int> wait_end(std::chrono::milliseconds timeout = 10s) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        while (read_some(Clock::now() + 50ms)) {
+        }
+        return status;
+      }
+      if (Clock::now() >= deadline) return std::nullopt;
+      read_some(std::min(deadline, Clock::now() + 20ms));
+    }
+  }
+
+  // The program the launcher started.
+  pid_t program() const {
+    const auto deadline = Clock::now() + 5s;
+    while (Clock::now() < deadline) {
+      if (DIR* proc = ::opendir("/proc")) {
+        pid_t found = -1;
+        while (dirent* entry = ::readdir(proc)) {
+          pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+          if (pid > 0 && parent_of(pid) == pid_) found = pid;
+        }
+        ::closedir(proc);
+        if (found > 0) return found;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return -1;
+  }
+
+  std::string what_was_shown() const { return "the terminal shows:\n" + shown_; }
+
+ private:
+  bool read_some(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    pollfd p{master_, POLLIN, 0};
+    if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) return false;
+    char buffer[4096];
+    ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    shown_.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  termios before_{};
+  std::string shown_;
+  std::size_t found_up_to_ = 0;
+};
+
+#define EXPECT_SHOWN(terminal, utf8) \
+  ASSERT_TRUE((terminal).wait_for(utf8)) << "waiting for: " << (utf8) << "\n" << (terminal).what_was_shown()
+
+TEST(Launcher, UnderAUtf8TerminalLettersArriveAndGoOutConverted) {
+  TempFolder folder;
+  UserTerminal terminal(folder.path());
+  ASSERT_TRUE(terminal.started());
+
+  EXPECT_SHOWN(terminal, " Nyomjon Enter -t ! ");
+  for (const char* line : {" *             u^k (mod m)   kiszámítása                       * ",
+                           " *          Készítette: a program szerzője, 2011               * ",
+                           "   c. könyve 6.6. alfejezetének melléklete "})
+    EXPECT_NE(terminal.shown().find(line), std::string::npos) << line << "\n" << terminal.what_was_shown();
+  EXPECT_TRUE(valid_utf8(terminal.shown())) << terminal.what_was_shown();
+
+  terminal.type("\r");
+  EXPECT_SHOWN(terminal, "  számok beírásakor javítás csak a <- (Backspace) gombbal lehetséges,");
+  const std::pair<const char*, const char*> answers[] = {
+      {"u := ", "5\r"},
+      {"k := ", "13\r"},
+      {"m (<2*10^9) := ", "7\r"},
+      {"   (javítás csak a <- (Backspace) gombbal lehetséges) ", "jegyzet.txt\r"}};
+  for (const auto& [prompt, keys] : answers) {
+    EXPECT_SHOWN(terminal, prompt);
+    terminal.type(keys);
+  }
+  // The remark, with its last letter's two bytes in two reads, then taken
+  // back with Backspace.
+  EXPECT_SHOWN(terminal, "Megjegyzés: ");
+  terminal.type("Árvíztűrő tükörfúrógép\xC3");
+  std::this_thread::sleep_for(50ms);
+  terminal.type("\xA9");
+  EXPECT_SHOWN(terminal, "Árvíztűrő tükörfúrógépé");
+  terminal.type("\x7f\r");
+  EXPECT_SHOWN(terminal, "\b \b\r\n");  // the é taken back on the screen too
+  EXPECT_SHOWN(terminal, "5^13 = 5 (mod 7) ");
+  EXPECT_SHOWN(terminal, " Köszönöm a munkát! Nyomjon Enter -t ! ");
+  terminal.type("\r");
+
+  std::optional<int> status = terminal.wait_end();
+  ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_TRUE(valid_utf8(terminal.shown())) << terminal.what_was_shown();
+  EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
+
+  std::string report = file_bytes(folder.path() / "jegyzet.txt");
+  std::string remark_line = cp1250("Megjegyzés:") + cp852("Árvíztűrő tükörfúrógép") + "\r\n";
+  EXPECT_NE(report.find(remark_line), std::string::npos)
+      << transcript::fixture_body(report, transcript::CodePage::cp1250);
+}
+
+// Every way a run ends, at the first number: its exit code is the
+// launcher's, and the user's terminal is left in the modes it had.
+struct Ending {
+  const char* what;
+  std::function<void(UserTerminal&)> act;
+  int exit_code;
+  const char* shown;  // the last thing on the screen, or nullptr
+};
+
+TEST(Launcher, EveryEndPassesItsExitCodeAndRestoresTheTerminal) {
+  auto keys = [](const char* typed) { return [typed](UserTerminal& t) { t.type(typed); }; };
+  auto kill_program = [](int number) {
+    return [number](UserTerminal& t) {
+      pid_t program = t.program();
+      ASSERT_GT(program, 0);
+      ::kill(program, number);
+    };
+  };
+  auto kill_launcher = [](int number) { return [number](UserTerminal& t) { ::kill(t.pid(), number); }; };
+  const Ending endings[] = {
+      {"Ctrl+C", keys("\x03"), 128 + SIGINT, "u := ^C"},
+      {"Ctrl+\\", keys("\x1c"), 128 + SIGQUIT, nullptr},
+      {"a malformed number", keys("x\r"), 1, "Exception IOError in module sqmult at "},
+      {"Ctrl+D, the end of input", keys("\x04"), 1, "Read beyond end of file."},
+      {"Ctrl+Z, the programs' end-of-input byte", keys("\x1a\r"), 1, "Read beyond end of file."},
+      {"the program killed", kill_program(SIGKILL), 128 + SIGKILL, nullptr},
+      {"the program terminated", kill_program(SIGTERM), 128 + SIGTERM, nullptr},
+      {"the launcher terminated", kill_launcher(SIGTERM), 128 + SIGTERM, nullptr},
+      {"the launcher's terminal hung up", kill_launcher(SIGHUP), 128 + SIGHUP, nullptr},
+      {"the launcher told to quit", kill_launcher(SIGQUIT), 128 + SIGQUIT, nullptr},
+      {"the launcher interrupted", kill_launcher(SIGINT), 128 + SIGINT, nullptr},
+  };
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.what);
+    TempFolder folder;
+    UserTerminal terminal(folder.path());
+    ASSERT_TRUE(terminal.started());
+    EXPECT_SHOWN(terminal, " Nyomjon Enter -t ! ");
+    terminal.type("\r");
+    EXPECT_SHOWN(terminal, "u := ");
+    EXPECT_FALSE(terminal.modes().c_lflag & ICANON) << "the user's terminal is not in raw mode";
+    pid_t program = terminal.program();
+    ending.act(terminal);
+
+    std::optional<int> status = terminal.wait_end();
+    ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), ending.exit_code);
+    EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
+    if (ending.shown) {
+      EXPECT_NE(terminal.shown().find(ending.shown), std::string::npos) << terminal.what_was_shown();
+    }
+    EXPECT_TRUE(gone(program)) << "the program still runs";
+    // The shell's prompt comes on a line of its own.
+    EXPECT_TRUE(terminal.shown().ends_with("\n")) << terminal.what_was_shown();
+  }
+}
+
+TEST(Launcher, WindowSizeIsPassedOnAndKeptInStep) {
+  TempFolder folder;
+  UserTerminal terminal(folder.path(), {30, 100, 0, 0});
+  ASSERT_TRUE(terminal.started());
+  EXPECT_SHOWN(terminal, " Nyomjon Enter -t ! ");
+  pid_t program = terminal.program();
+  ASSERT_GT(program, 0);
+  int inner = ::open(fs::read_symlink("/proc/" + std::to_string(program) + "/fd/1").c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(inner, 0) << "the program's terminal cannot be opened";
+  auto size_becomes = [inner](unsigned short rows, unsigned short cols) {
+    const auto deadline = Clock::now() + 5s;
+    winsize size{};
+    do {
+      if (::ioctl(inner, TIOCGWINSZ, &size) == 0 && size.ws_row == rows && size.ws_col == cols) return true;
+      std::this_thread::sleep_for(5ms);
+    } while (Clock::now() < deadline);
+    return false;
+  };
+  EXPECT_TRUE(size_becomes(30, 100));
+  terminal.resize({50, 132, 0, 0});
+  EXPECT_TRUE(size_becomes(50, 132));
+  terminal.resize({20, 70, 0, 0});
+  EXPECT_TRUE(size_becomes(20, 70));
+  ::close(inner);
+  terminal.type("\x03");
+  EXPECT_TRUE(terminal.wait_end().has_value());
+}
+
+// Input from a file, output to the terminal: the program reads the file's
+// bytes untouched, and its output is still converted.
+TEST(Launcher, InputThatIsNotTypedReachesTheProgramUntouched) {
+  TempFolder folder;
+  std::ofstream(folder.path() / "input", std::ios::binary) << "\n5\n13\n7\n\n\n";
+  int input = ::open((folder.path() / "input").c_str(), O_RDONLY);
+  ASSERT_GE(input, 0);
+  UserTerminal terminal(folder.path(), {24, 80, 0, 0}, input);
+  ::close(input);
+  ASSERT_TRUE(terminal.started());
+  EXPECT_SHOWN(terminal, "5^13 = 5 (mod 7) ");
+  EXPECT_SHOWN(terminal, " Köszönöm a munkát! Nyomjon Enter -t ! ");
+  std::optional<int> status = terminal.wait_end();
+  ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
+}
+
+// Under a locale whose character set is code page 852 the program runs
+// directly on the user's terminal: the screen gets its own bytes, and the
+// terminal's modes are never touched.
+TEST(Launcher, UnderACp852LocaleTheProgramRunsUntouched) {
+  TempFolder folder;
+  fs::path locales = folder.path() / "locales";
+  fs::create_directory(locales);
+  std::string make = "localedef -i hu_HU -f IBM852 '" + (locales / "hu_HU.IBM852").string() + "' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot make a code page 852 locale here";
+
+  UserTerminal terminal(folder.path(), {24, 80, 0, 0}, -1,
+                        {"LOCPATH=" + locales.string(), "LANG=hu_HU.IBM852", "LC_ALL=hu_HU.IBM852"});
+  ASSERT_TRUE(terminal.started());
+  EXPECT_SHOWN(terminal, cp852("   c. könyve 6.6. alfejezetének melléklete "));
+  EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
+  terminal.type("\x03");
+  std::optional<int> status = terminal.wait_end();
+  ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
+  // Run directly, the program is the one that the terminal's Ctrl+C ends.
+  ASSERT_TRUE(WIFSIGNALED(*status));
+  EXPECT_EQ(WTERMSIG(*status), SIGINT);
+}
+
+struct Outcome {
+  std::string out, err;
+  int status = -1;
+};
+
+// A run with no terminal: input from a file, output and errors to pipes.
+Outcome run_plain(const char* executable, std::vector<std::string> argv, const std::string& input) {
+  TempFolder folder;
+  std::ofstream(folder.path() / "input", std::ios::binary) << input;
+  int in = ::open((folder.path() / "input").c_str(), O_RDONLY);
+  int out[2], err[2];
+  if (in < 0 || ::pipe(out) != 0 || ::pipe(err) != 0) return {};
+  Strings args(std::move(argv));
+  Strings env = environment();
+  std::string dir = folder.path().string();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(in, 0);
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    ::close(out[0]);
+    ::close(err[0]);
+    if (::chdir(dir.c_str()) == 0) ::execve(executable, args.get(), env.get());
+    ::_exit(127);
+  }
+  ::close(in);
+  ::close(out[1]);
+  ::close(err[1]);
+  Outcome outcome;
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* into[2] = {&outcome.out, &outcome.err};
+  const auto deadline = Clock::now() + 10s;
+  int open = 2;
+  while (open > 0 && Clock::now() < deadline) {
+    if (::poll(fds, 2, 100) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      char buffer[4096];
+      ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        into[i]->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  if (open > 0) ::kill(pid, SIGKILL);
+  for (pollfd& p : fds)
+    if (p.fd >= 0) ::close(p.fd);
+  ::waitpid(pid, &outcome.status, 0);
+  return outcome;
+}
+
+TEST(Launcher, WithoutATerminalTheBytesAreTheProgramsOwn) {
+  const std::string inputs[] = {"\n5\n13\n7\nr.txt\nmegjegyz\x82s\n\n", "\nx\n"};
+  for (const std::string& input : inputs) {
+    Outcome direct = run_plain(SQMULT_PATH, {"sqmult"}, input);
+    Outcome launched = run_plain(LAUNCHER_PATH, {"cp852term", "sqmult"}, input);
+    ASSERT_TRUE(WIFEXITED(launched.status));
+    EXPECT_EQ(launched.status, direct.status);
+    EXPECT_EQ(launched.out, direct.out);
+    EXPECT_EQ(launched.err, direct.err);
+    EXPECT_NE(launched.out.find(cp852(" Nyomjon Enter -t ! ")), std::string::npos);
+  }
+}
+
+TEST(Launcher, TakesOnlyTheNameOfAProgram) {
+  const std::vector<std::string> calls[] = {
+      {"cp852term"},
+      {"cp852term", "unknown"},
+      {"cp852term", "../sqmult/sqmult"},
+      {"cp852term", "/bin/sh"},
+      {"cp852term", "SQMULT"},
+      {"cp852term", "sqmult", "extra"},
+      {"cp852term", ""},
+  };
+  for (const std::vector<std::string>& call : calls) {
+    Outcome outcome = run_plain(LAUNCHER_PATH, call, "");
+    std::string shown = call.size() > 1 ? call[1] : "(nothing)";
+    ASSERT_TRUE(WIFEXITED(outcome.status)) << shown;
+    EXPECT_EQ(WEXITSTATUS(outcome.status), 2) << shown;
+    EXPECT_EQ(outcome.out, "") << shown;
+    EXPECT_TRUE(outcome.err.starts_with("cp852term: ")) << shown << ": " << outcome.err;
+    EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << shown << ": one line, not " << outcome.err;
+  }
+}
+
+TEST(Launcher, SaysSoWhenTheProgramIsNotThere) {
+  TempFolder folder;
+  fs::create_directory(folder.path() / "bin");
+  fs::copy_file(LAUNCHER_PATH, folder.path() / "bin" / "cp852term");
+  std::string alone = (folder.path() / "bin" / "cp852term").string();
+  Outcome outcome = run_plain(alone.c_str(), {"cp852term", "sqmult"}, "");
+  ASSERT_TRUE(WIFEXITED(outcome.status));
+  EXPECT_EQ(WEXITSTATUS(outcome.status), 127);
+  EXPECT_TRUE(outcome.err.starts_with("cp852term: sqmult was not found")) << outcome.err;
+  EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// The programs that cp852term starts, and where it finds them.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace cp852term {
+
+inline constexpr std::array<std::string_view, 5> programs = {"sqmult", "remdiv", "gcdeq", "crtmul", "trialdiv"};
+
+// Whether `name` is one of the programs: their bare names only, never a
+// path or anything else.
+bool known_program(std::string_view name);
+
+// Where the program may be, seen from the folder that holds the launcher:
+// beside it (installed, bin/), then in the build tree's layout, where each
+// program has a folder of its own beside the launcher's.
+std::array<std::filesystem::path, 2> places(const std::filesystem::path& launcher_folder, std::string_view program);
+
+// The first of those places that holds an executable file.
+std::optional<std::filesystem::path> find_program(const std::filesystem::path& launcher_folder,
+                                                  std::string_view program);
+
+}  // namespace cp852term

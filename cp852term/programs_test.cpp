@@ -1,0 +1,79 @@
+#include "programs.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Programs, OnlyTheProgramsBareNames) {
+  for (const char* name : {"sqmult", "remdiv", "gcdeq", "crtmul", "trialdiv"})
+    EXPECT_TRUE(cp852term::known_program(name));
+  for (const char* name : {"", "SQMULT", "sqmult ", " sqmult", "./sqmult", "../sqmult/sqmult", "/usr/bin/sqmult",
+                           "sqmult;sh", "sh", "cp852term", "sqmult.exe"})
+    EXPECT_FALSE(cp852term::known_program(name)) << '"' << name << '"';
+}
+
+class Folder {
+ public:
+  Folder() : path_((fs::temp_directory_path() / "cp852term-XXXXXX").string()) {
+    if (!::mkdtemp(path_.data())) throw std::runtime_error("no temporary folder");
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  fs::path path() const { return path_; }
+  void file(const fs::path& relative, fs::perms perms) {
+    fs::create_directories((path() / relative).parent_path());
+    std::ofstream(path() / relative) << "#!/bin/sh\n";
+    fs::permissions(path() / relative, perms);
+  }
+
+ private:
+  std::string path_;
+};
+
+struct Layout {
+  const char* what;
+  std::function<void(Folder&)> make;
+  const char* found;  // relative to the folder, or nullptr
+};
+
+TEST(Programs, FoundBesideTheLauncherOrInTheBuildTree) {
+  constexpr auto exe = fs::perms::owner_all;
+  constexpr auto plain = fs::perms::owner_read | fs::perms::owner_write;
+  const Layout layouts[] = {
+      {"installed", [&](Folder& f) { f.file("bin/sqmult", exe); }, "bin/sqmult"},
+      {"build tree", [&](Folder& f) { f.file("sqmult/sqmult", exe); }, "sqmult/sqmult"},
+      {"both: the one beside the launcher",
+       [&](Folder& f) {
+         f.file("bin/sqmult", exe);
+         f.file("sqmult/sqmult", exe);
+       },
+       "bin/sqmult"},
+      {"not executable", [&](Folder& f) { f.file("bin/sqmult", plain); }, nullptr},
+      {"a folder of that name beside the launcher", [&](Folder& f) { f.file("bin/sqmult/sqmult", exe); }, nullptr},
+      {"nowhere", [](Folder&) {}, nullptr},
+  };
+  for (const Layout& layout : layouts) {
+    Folder folder;
+    fs::create_directories(folder.path() / "bin");
+    layout.make(folder);
+    std::optional<fs::path> found = cp852term::find_program(folder.path() / "bin", "sqmult");
+    if (layout.found) {
+      ASSERT_TRUE(found.has_value()) << layout.what;
+      EXPECT_TRUE(fs::equivalent(*found, folder.path() / layout.found)) << layout.what << ": " << *found;
+    } else {
+      EXPECT_FALSE(found.has_value()) << layout.what << ": " << *found;
+    }
+  }
+}
+
+}  // namespace
