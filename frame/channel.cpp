@@ -31,7 +31,7 @@ void Channel::create(std::string_view name) {
   used_ = 0;
 }
 
-void Channel::write(std::string_view bytes) {
+void Channel::write_through(std::string_view bytes) {
   if (fd_ < 0 || failed_) return;
   while (!bytes.empty()) {
     std::size_t room = buffer_.size() - used_;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "codepage.h"
@@ -32,7 +33,16 @@ class Channel {
   void create(std::string_view name);
   bool is_open() const { return fd_ >= 0; }
 
-  void write(std::string_view bytes);
+  void write(std::string_view bytes) {
+    if (bytes.empty()) return;  // an empty text may have no address at all
+    // The common case, inline: the bytes fit the buffer without filling it.
+    if (fd_ >= 0 && !failed_ && used_ < buffer_.size() && bytes.size() < buffer_.size() - used_) {
+      std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+      return;
+    }
+    write_through(bytes);
+  }
   void write(Text text) { write(kind_ == Kind::console ? text.console : text.report); }
   void end_line();
   // Explicit flush: shows what was written so far on a terminal console.
@@ -43,6 +53,7 @@ class Channel {
   void close();
 
  private:
+  void write_through(std::string_view bytes);  // fills the buffer, writing out each full one
   void write_out(const char* bytes, std::size_t count);
 
   Kind kind_;

@@ -1,7 +1,9 @@
 #include "format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace frame {
@@ -121,14 +123,69 @@ std::string scientific(bool negative, std::uint64_t mantissa, int exponent, int 
 
 }  // namespace
 
-std::string plain_decimal(Wide value) {
+char* digits_before(std::uint64_t v, char* end) {
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char* p = end;
+  auto put_pair = [&p](std::uint64_t two) {
+    *--p = pairs[2 * two + 1];
+    *--p = pairs[2 * two];
+  };
+  // Four digits at a time, then the leading ones.
+  while (v >= 10000) {
+    std::uint64_t four = v % 10000;
+    v /= 10000;
+    put_pair(four % 100);
+    put_pair(four / 100);
+  }
+  if (v >= 100) {
+    put_pair(v % 100);
+    v /= 100;
+  }
+  if (v >= 10)
+    put_pair(v);
+  else
+    *--p = static_cast<char>('0' + v);
+  return p;
+}
+
+char* decimal_before(Wide value, char* end) {
   Unsigned magnitude = value < 0 ? Unsigned(0) - static_cast<Unsigned>(value) : static_cast<Unsigned>(value);
-  std::string s = digits_of(magnitude);
-  if (value < 0) s.insert(s.begin(), '-');
-  return s;
+  char* p = end;
+  // Beyond 64 bits, 19 digits at a time, leading zeros included.
+  constexpr std::uint64_t ten_to_19 = 10000000000000000000u;
+  while (magnitude > std::numeric_limits<std::uint64_t>::max()) {
+    auto low = static_cast<std::uint64_t>(magnitude % ten_to_19);
+    magnitude /= ten_to_19;
+    char* digits = digits_before(low, p);
+    while (digits > p - 19) *--digits = '0';
+    p = digits;
+  }
+  p = digits_before(static_cast<std::uint64_t>(magnitude), p);
+  if (value < 0) *--p = '-';
+  return p;
+}
+
+std::string plain_decimal(Wide value) {
+  char text[decimal_room];
+  char* end = text + decimal_room;
+  char* begin = decimal_before(value, end);
+  return std::string(begin, end);
 }
 
 std::string right_aligned(Wide value, int width) { return pad_left(plain_decimal(value), width); }
+
+void put_piece(Channel& ch, Right r) {
+  char text[decimal_room];
+  char* end = text + decimal_room;
+  char* begin = decimal_before(r.value, end);
+  static constexpr std::string_view blanks = "                ";
+  for (auto missing = r.width - (end - begin); missing > 0; missing -= static_cast<int>(blanks.size()))
+    ch.write(blanks.substr(0, static_cast<std::size_t>(std::min<std::ptrdiff_t>(missing, blanks.size()))));
+  ch.write(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+}
 
 std::string real_format(long double value, int width, int decimals) {
   bool negative = std::signbit(value);

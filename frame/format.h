@@ -9,6 +9,7 @@
 // text the user typed, written unchanged.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -22,6 +23,13 @@ using Wide = __int128;
 
 // The decimal digits of |v| with no leading zeros, "-" first when negative.
 std::string plain_decimal(Wide value);
+// The same form written just before `end`, in a buffer of at least
+// decimal_room bytes; returns where it starts. No allocation: whole numbers
+// are written this way on every line of a long trace.
+inline constexpr int decimal_room = 40;  // "-" and the 39 digits of 2^127
+char* decimal_before(Wide value, char* end);
+// The digits alone, for a magnitude of 64 bits.
+char* digits_before(std::uint64_t magnitude, char* end);
 // plain_decimal preceded by blanks to make `width` characters; never cut.
 std::string right_aligned(Wide value, int width);
 // Real in `width` columns with `decimals` decimals (d >= 1), rounded from
@@ -60,9 +68,21 @@ inline Typed typed(std::string_view bytes) { return Typed{bytes}; }
 inline void put_piece(Channel& ch, Text text) { ch.write(text); }
 template <WholeNumber I>
 void put_piece(Channel& ch, I value) {
-  ch.write(plain_decimal(static_cast<Wide>(value)));
+  char text[decimal_room];
+  char* end = text + decimal_room;
+  char* begin;
+  if constexpr (sizeof(I) <= sizeof(std::uint64_t)) {
+    // Every type up to 64 bits: the magnitude fits an unsigned 64-bit number.
+    auto magnitude = static_cast<std::uint64_t>(value);
+    if (value < 0) magnitude = std::uint64_t{0} - magnitude;
+    begin = digits_before(magnitude, end);
+    if (value < 0) *--begin = '-';
+  } else {
+    begin = decimal_before(static_cast<Wide>(value), end);
+  }
+  ch.write(std::string_view(begin, static_cast<std::size_t>(end - begin)));
 }
-inline void put_piece(Channel& ch, Right r) { ch.write(right_aligned(r.value, r.width)); }
+void put_piece(Channel& ch, Right r);
 inline void put_piece(Channel& ch, Real r) { ch.write(real_format(r.value, r.width, r.decimals)); }
 inline void put_piece(Channel& ch, Single s) { ch.write(std::string_view(&s.c, 1)); }
 inline void put_piece(Channel& ch, Typed t) { ch.write(t.bytes); }

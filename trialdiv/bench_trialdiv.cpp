@@ -1,0 +1,195 @@
+// Measures what trialdiv costs beyond writing its trace: runs trialdiv on one
+// number and, in the same run, a baseline that only writes the same bytes the
+// way the console channel must, then prints trialdiv's time as a ratio of the
+// baseline's for each sink.
+//
+//   trialdiv_bench PATH-OF-TRIALDIV [N [RUNS]]
+//
+// Sinks: /dev/null and a regular file, where the console writes 128-byte
+// blocks, and a pseudo-terminal, where it writes one line at a time while
+// the other side is drained. Each time is the best of RUNS runs from fork to
+// exit (the least disturbed by other work on the machine); trialdiv's
+// includes starting the program, so the ratio errs against it. The pty has
+// the settings openpty gives it, a terminal's defaults.
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void die(const char* what) {
+  std::perror(what);
+  std::exit(2);
+}
+
+void write_all(int fd, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    ssize_t n = ::write(fd, bytes, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) _exit(3);
+    bytes += n;
+    count -= static_cast<std::size_t>(n);
+  }
+}
+
+int memory_file(const std::string& bytes) {
+  int fd = ::memfd_create("bench", 0);
+  if (fd < 0) die("memfd_create");
+  write_all(fd, bytes.data(), bytes.size());
+  return fd;
+}
+
+std::string read_all(int fd) {
+  std::string out;
+  ::lseek(fd, 0, SEEK_SET);
+  std::vector<char> buf(1 << 20);
+  for (ssize_t n; (n = ::read(fd, buf.data(), buf.size())) > 0;) out.append(buf.data(), static_cast<std::size_t>(n));
+  return out;
+}
+
+// The child's side of a run: what it does with standard output set up.
+using Child = std::function<void()>;
+
+// Runs `child` in a forked process with standard input `in` (rewound) and
+// standard output `out`, which it closes; when `drain` is a pty's master,
+// reads it empty while the child runs (the child's copy of the other side is
+// then the last one, so the master reports EIO once the child has exited).
+// Returns the seconds from fork to the child's exit.
+double timed_run(int in, int out, int drain, const Child& child) {
+  ::lseek(in, 0, SEEK_SET);
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = ::fork();
+  if (pid < 0) die("fork");
+  if (pid == 0) {
+    if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0) _exit(4);
+    ::close(out);
+    if (drain >= 0) ::close(drain);
+    child();
+    _exit(0);
+  }
+  ::close(out);
+  if (drain >= 0) {
+    std::vector<char> buf(1 << 16);
+    for (;;) {
+      ssize_t n = ::read(drain, buf.data(), buf.size());
+      if (n > 0) continue;
+      if (n < 0 && errno == EINTR) continue;
+      break;  // EIO: the child closed its side
+    }
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "a run failed (status %d)\n", status);
+    std::exit(2);
+  }
+  return seconds;
+}
+
+double best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s PATH-OF-TRIALDIV [N [RUNS]]\n", argv[0]);
+    return 2;
+  }
+  const char* program = argv[1];
+  std::string n = argc > 2 ? argv[2] : "999999999989";  // the largest prime below 10^12
+  int runs = argc > 3 ? std::atoi(argv[3]) : 11;
+  if (runs < 1) runs = 1;
+
+  // Enter at the pause, the number, no report file, Enter at the end.
+  int in = memory_file("\n" + n + "\n\n\n");
+  Child trialdiv = [program] {
+    ::execl(program, program, static_cast<char*>(nullptr));
+    _exit(5);
+  };
+
+  // The bytes trialdiv writes, as it writes them to a file.
+  int captured = memory_file("");
+  timed_run(in, ::dup(captured), -1, trialdiv);
+  const std::string bytes = read_all(captured);
+  ::close(captured);
+  std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  std::size_t trace = 0;
+  for (std::size_t at = 0; (at = bytes.find("\r\n n/ = ", at)) != std::string::npos; at += 2) ++trace;
+  std::printf("trialdiv on n = %s: %zu bytes, %zu lines, %zu trace lines; best of %d runs\n", n.c_str(), bytes.size(),
+              lines, trace, runs);
+
+  // The baselines write from a 128-byte buffer, as the console channel does:
+  // in full blocks off a terminal, and at every line end on a terminal.
+  Child blocks = [&bytes] {
+    char block[128];
+    for (std::size_t at = 0; at < bytes.size(); at += sizeof block) {
+      std::size_t count = std::min(sizeof block, bytes.size() - at);
+      std::memcpy(block, bytes.data() + at, count);
+      write_all(1, block, count);
+    }
+  };
+  Child per_line = [&bytes] {
+    char block[128];
+    std::size_t used = 0;
+    for (char c : bytes) {
+      block[used++] = c;
+      if (c == '\n' || used == sizeof block) {
+        write_all(1, block, used);
+        used = 0;
+      }
+    }
+    if (used > 0) write_all(1, block, used);
+  };
+
+  struct Sink {
+    const char* name;
+    std::function<void(int& out, int& drain)> open;
+    const Child& baseline;
+  };
+  char file_name[] = "/tmp/trialdiv-bench-XXXXXX";
+  const Sink sinks[] = {
+      {"/dev/null", [](int& out, int&) { out = ::open("/dev/null", O_WRONLY); }, blocks},
+      {"file", [&file_name](int& out, int&) { out = ::open(file_name, O_WRONLY | O_CREAT | O_TRUNC, 0600); }, blocks},
+      {"pty",
+       [](int& out, int& drain) {
+         if (::openpty(&drain, &out, nullptr, nullptr, nullptr) < 0) die("openpty");
+       },
+       per_line},
+  };
+  int made = ::mkstemp(file_name);
+  if (made < 0) die("mkstemp");
+  ::close(made);
+
+  std::printf("%-10s %12s %12s %8s\n", "sink", "trialdiv ms", "baseline ms", "ratio");
+  for (const Sink& sink : sinks) {
+    std::vector<double> ours, theirs;
+    for (int r = 0; r < runs; ++r) {
+      for (int which = 0; which < 2; ++which) {
+        int out = -1, drain = -1;
+        sink.open(out, drain);
+        if (out < 0) die(sink.name);
+        double t = timed_run(in, out, drain, which == 0 ? trialdiv : sink.baseline);
+        if (drain >= 0) ::close(drain);
+        (which == 0 ? ours : theirs).push_back(t);
+      }
+    }
+    double a = best(ours), b = best(theirs);
+    std::printf("%-10s %12.1f %12.1f %8.3f\n", sink.name, a * 1000, b * 1000, a / b);
+  }
+  ::unlink(file_name);
+  return 0;
+}

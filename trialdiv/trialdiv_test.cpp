@@ -1,0 +1,215 @@
+#include "trialdiv.h"
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace trialdiv {
+namespace {
+
+using frame::operator""_t;
+
+TEST(Bound, NearestIntegerToTheRootTiesToEven) {
+  struct Case {
+    std::uint64_t n, ngyok;
+  };
+  constexpr std::uint64_t k = std::uint64_t{1} << 31;
+  const Case cases[] = {
+      {2, 1},
+      {3, 2},
+      {6, 2},
+      {12, 3},
+      {97, 10},
+      {1000000000000000000, 1000000000},
+      {std::uint64_t{1} << 63, 3037000500},
+      {999999999989, 1000000},
+      // n = k(k+1) from k = 2^31 on: the 80-bit root is exactly k + 1/2.
+      {k * (k + 1), k},
+      {(k + 1) * (k + 2), k + 2},
+      {2591607500ull * 2591607501ull, 2591607500},
+      {2890489855ull * 2890489856ull, 2890489856},
+      // Just below a square the root lies a hair under the integer.
+      {3037000499ull * 3037000499ull - 1, 3037000499},
+      {3037000499ull * 3037000499ull, 3037000499},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bound(c.n), c.ngyok) << "n = " << c.n;
+}
+
+TEST(DigitCount, SizeEstimateIsOneTooHighJustBelowLargePowersOfTen) {
+  struct Case {
+    std::uint64_t n;
+    std::int32_t digits;
+  };
+  const Case cases[] = {
+      {2, 1},
+      {9, 1},
+      {10, 2},
+      {99, 2},
+      {12345, 5},
+      {99999999, 9},
+      {999999999, 10},
+      {1000000000000000000, 19},
+      {std::numeric_limits<std::int64_t>::max(), 19},
+      {std::uint64_t{1} << 63, 19},
+  };
+  for (const Case& c : cases) EXPECT_EQ(digit_count(c.n), c.digits) << "n = " << c.n;
+}
+
+TEST(TimeUsed, DifferenceOfTheWrappingTickCounterAsShown) {
+  struct Case {
+    std::uint32_t start, end;
+    const char* shown;  // in 6 columns with 2 decimals
+  };
+  const Case cases[] = {
+      {1000, 2234, "  1.23"},
+      {7, 7, "  0.00"},
+      {0xFFFFFF00u, 0x100u, "  0.51"},  // the counter wrapped in between
+      {0, 123456789, "123456.79"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(frame::real_format(seconds_between(c.start, c.end), 6, 2), c.shown) << c.start << " to " << c.end;
+}
+
+// A whole run on the typed bytes, through memory files; the console bytes.
+std::string console_of_run(const std::string& typed) {
+  auto memory_file = [](const std::string& bytes) {
+    int fd = ::memfd_create("run", 0);
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::lseek(fd, 0, SEEK_SET);
+    return fd;
+  };
+  int in = memory_file(typed), out = memory_file(""), err = memory_file("");
+  int code = frame::run_program(frame::trialdiv_texts, dialogue, "trialdiv", frame::Descriptors{in, out, err});
+  EXPECT_EQ(code, 0);
+  std::string console;
+  ::lseek(out, 0, SEEK_SET);
+  char buf[1 << 16];
+  for (ssize_t n; (n = ::read(out, buf, sizeof buf)) > 0;) console.append(buf, static_cast<std::size_t>(n));
+  EXPECT_EQ(::lseek(err, 0, SEEK_END), 0);
+  ::close(in);
+  ::close(out);
+  ::close(err);
+  return console;
+}
+
+using u128 = unsigned __int128;
+
+// Deterministic Miller-Rabin: these bases decide every 64-bit number.
+bool is_prime(std::uint64_t n) {
+  if (n < 2) return false;
+  for (std::uint64_t p : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37})
+    if (n % p == 0) return n == p;
+  std::uint64_t d = n - 1;
+  int s = 0;
+  for (; d % 2 == 0; d /= 2) ++s;
+  auto power = [n](std::uint64_t b, std::uint64_t e) {
+    std::uint64_t r = 1;
+    for (b %= n; e > 0; e >>= 1, b = static_cast<std::uint64_t>(u128(b) * b % n))
+      if (e & 1) r = static_cast<std::uint64_t>(u128(r) * b % n);
+    return r;
+  };
+  for (std::uint64_t a : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37}) {
+    std::uint64_t x = power(a, d);
+    if (x == 1 || x == n - 1) continue;
+    bool composite = true;
+    for (int i = 1; i < s && composite; ++i) {
+      x = static_cast<std::uint64_t>(u128(x) * x % n);
+      composite = x != n - 1;
+    }
+    if (composite) return false;
+  }
+  return true;
+}
+
+// Factors n in a whole run and checks the result the run shows: the prime
+// powers multiply back to |n|, every prime is prime and greater than the one
+// before, and the count of distinct primes is theirs; or n is shown as a
+// prime and is one.
+void check_factorization(std::int64_t n) {
+  SCOPED_TRACE("n = " + std::to_string(n));
+  std::uint64_t magnitude = n < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  std::string typed = "\n";
+  typed += std::to_string(n);
+  typed += "\n\n\n";
+  std::string console = console_of_run(typed);
+  std::string heading = std::string(" A végeredmény: "_t.console) + "\r\n\r\n";
+  std::size_t at = console.find(heading);
+  ASSERT_NE(at, std::string::npos);
+  at += heading.size();
+  std::string_view rest = std::string_view(console).substr(at);
+
+  if (rest.starts_with(std::string(" n PRÍMSZÁM "_t.console) + "\r\n")) {
+    EXPECT_TRUE(is_prime(magnitude)) << "shown as a prime";
+    return;
+  }
+  ASSERT_TRUE(rest.starts_with(" n = ")) << rest.substr(0, 40);
+  std::string_view line = rest.substr(5, rest.find("\r\n") - 5);
+  u128 product = 1;
+  std::uint64_t previous = 0;
+  int distinct = 0;
+  while (!line.empty()) {
+    std::size_t end = line.find(" * ");
+    std::string_view power = line.substr(0, end);
+    line = end == std::string_view::npos ? std::string_view() : line.substr(end + 3);
+    std::size_t caret = power.find('^');
+    std::uint64_t p = std::stoull(std::string(power.substr(0, caret)));
+    int e = caret == std::string_view::npos ? 1 : std::stoi(std::string(power.substr(caret + 1)));
+    if (caret != std::string_view::npos) {
+      EXPECT_GT(e, 1) << "an exponent of 1 is not written";
+    }
+    EXPECT_TRUE(is_prime(p)) << p;
+    EXPECT_GT(p, previous);
+    previous = p;
+    ++distinct;
+    for (int i = 0; i < e; ++i) {
+      product *= p;
+      ASSERT_LE(product, u128(magnitude));
+    }
+  }
+  EXPECT_TRUE(product == u128(magnitude)) << "the powers multiply back to |n|";
+  std::string count_line = "\r\n\r\n";
+  count_line += " n különböző prímosztóinak száma = "_t.console;
+  count_line += std::to_string(distinct);
+  count_line += "\r\n";
+  EXPECT_NE(rest.find(count_line), std::string_view::npos) << "count " << distinct;
+}
+
+TEST(Factorization, SmallNumbersOfBothSigns) {
+  for (std::int64_t n = 2; n <= 2000; ++n) check_factorization(n);
+  for (std::int64_t n = -2; n >= -300; --n) check_factorization(n);
+}
+
+TEST(Factorization, LargeNumbersWithFewTrialDivisors) {
+  std::vector<std::int64_t> numbers = {
+      std::numeric_limits<std::int64_t>::min(),
+      std::numeric_limits<std::int64_t>::max(),
+      1000000000000000000,
+      2147483647,            // prime
+      4293001441,            // 65521^2
+      6716429436647857500,   // k(k+1), the bound a tie
+      4611686020574871552,   // 2^62 + 2^31
+      -4052555153018976267,  // -3^39
+  };
+  // Products of small random factors and one random factor below 10^7:
+  // every prime but the last is small, so the trace stays short.
+  std::mt19937_64 random(20110101);
+  for (int i = 0; i < 150; ++i) {
+    u128 n = std::uniform_int_distribution<std::uint64_t>(2, 9999999)(random);
+    for (;;) {
+      u128 next = n * std::uniform_int_distribution<std::uint64_t>(2, 3000)(random);
+      if (next > u128(std::numeric_limits<std::int64_t>::max())) break;
+      n = next;
+    }
+    numbers.push_back(i % 2 ? static_cast<std::int64_t>(n) : -static_cast<std::int64_t>(n));
+  }
+  for (std::int64_t n : numbers) check_factorization(n);
+}
+
+}  // namespace
+}  // namespace trialdiv
