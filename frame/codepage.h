@@ -5,9 +5,10 @@
 //   Text t = " Köszönöm a munkát! "_t;   // t.console and t.report
 //
 // A character that one of the two code pages lacks, a control character or
-// malformed UTF-8 stops the build: the conversion runs in a consteval
-// function, and reaching one of the functions named below is not a
-// constant expression, so the compiler names the fault.
+// malformed UTF-8 stops the build: the conversion initialises constexpr
+// arrays, so it always runs at compile time, and reaching one of the
+// functions named below is not a constant expression, so the compiler
+// names the fault.
 #pragma once
 
 #include <array>
@@ -75,7 +76,7 @@ struct Utf8 {
 
 // Decodes the code point that starts at bytes[i] and advances i.
 template <std::size_t N>
-consteval char32_t decode(const Utf8<N>& s, std::size_t& i) {
+constexpr char32_t decode(const Utf8<N>& s, std::size_t& i) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s.bytes[k]); };
   unsigned char b = byte(i);
   int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
@@ -90,13 +91,13 @@ consteval char32_t decode(const Utf8<N>& s, std::size_t& i) {
 }
 
 template <std::size_t N>
-consteval std::size_t character_count(const Utf8<N>& s) {
+constexpr std::size_t character_count(const Utf8<N>& s) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < Utf8<N>::size; ++count) decode(s, i);
   return count;
 }
 
-consteval char encode(char32_t c, const char16_t (&high)[128], bool console) {
+constexpr char encode(char32_t c, const char16_t (&high)[128], bool console) {
   if (c < 0x20 || c == 0x7F) text_has_a_control_character();
   if (c < 0x80) return static_cast<char>(c);
   for (int b = 0; b < 128; ++b)
@@ -111,7 +112,7 @@ consteval char encode(char32_t c, const char16_t (&high)[128], bool console) {
 template <Utf8 S>
 struct Stored {
   static constexpr std::size_t length = character_count(S);
-  static consteval std::array<char, length> convert(const char16_t (&high)[128], bool console) {
+  static constexpr std::array<char, length> convert(const char16_t (&high)[128], bool console) {
     std::array<char, length> out{};
     std::size_t i = 0;
     for (std::size_t k = 0; k < length; ++k) out[k] = encode(decode(S, i), high, console);
