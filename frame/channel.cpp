@@ -21,11 +21,11 @@ void Channel::attach(int fd, bool line_flush) {
   line_flush_ = line_flush;
 }
 
-void Channel::create(std::string_view name) {
+void Channel::create(std::string_view name, Opener opener) {
   // A NUL byte cannot stand in a path: refuse before anything is created.
   if (name.empty() || name.find('\0') != std::string_view::npos) fail(ErrorKind::io, "Invalid filename");
   std::string path(name);
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int fd = opener ? opener(path.c_str()) : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) fail(ErrorKind::io, file_error_message(errno));
   fd_ = fd;
   used_ = 0;

@@ -28,9 +28,12 @@ class Channel {
 
   // Console: writes to fd; line_flush when it is a terminal.
   void attach(int fd, bool line_flush);
+  // How a report file is opened: like open(2) for writing, created or
+  // emptied; the descriptor, or -1 with errno set.
+  using Opener = int (*)(const char* path);
   // Report: creates the file named as typed, or empties it; fails with the
-  // platform's reason.
-  void create(std::string_view name);
+  // platform's reason. `opener` stands in for open(2) when given.
+  void create(std::string_view name, Opener opener = nullptr);
   bool is_open() const { return fd_ >= 0; }
 
   void write(std::string_view bytes) {

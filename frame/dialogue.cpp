@@ -55,7 +55,7 @@ bool short_report_question(Run& run) {
   con.flush();
   run.report_name = text_answer(run, t.name_limit);
   if (run.report_name.empty()) return false;
-  run.report.create(run.report_name);
+  run.report.create(run.report_name, run.open_report);
   if (t.filename_line_before_remark) say(run.report, t.filename_label, typed(run.report_name));
   put(con, "Megjegyzés: "_t);
   con.flush();
@@ -79,7 +79,7 @@ bool long_report_question(Run& run) {
   run.report_name = text_answer(run, t.name_limit);
   con.end_line();
   if (run.report_name.empty()) return false;
-  run.report.create(run.report_name);
+  run.report.create(run.report_name, run.open_report);
   say(con, "Megjegyzés "_t);
   say(con, "  (ne hasznaljon ekezetes karaktereket) "_t);
   say(con, "  (javítás beíráskor csak a <- (Backspace) gombbal lehetséges) "_t);
@@ -106,7 +106,11 @@ void write_all(int fd, std::string_view bytes) {
 }  // namespace
 
 Run::Run(const ProgramTexts& program, std::string module_name_, Descriptors fds)
-    : texts(program), module(std::move(module_name_)), error_fd(fds.error), input(fds.input) {
+    : texts(program),
+      module(std::move(module_name_)),
+      error_fd(fds.error),
+      input(fds.input),
+      open_report(fds.open_report) {
   console.attach(fds.output, ::isatty(fds.output) == 1);
 }
 

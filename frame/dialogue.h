@@ -31,6 +31,9 @@ struct Descriptors {
   int input = 0;
   int output = 1;
   int error = 2;
+  // Opens the report file in place of open(2), when given: a fuzzer keeps
+  // every run's files in memory, whatever names its input types.
+  Channel::Opener open_report = nullptr;
 };
 
 struct Run {
@@ -42,6 +45,7 @@ struct Run {
   Channel console{Channel::Kind::console};
   Channel report{Channel::Kind::report};
   Input input;
+  Channel::Opener open_report;
   std::string report_name;
   std::string remark;
 };

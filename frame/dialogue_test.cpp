@@ -176,3 +176,39 @@ TEST(ProgramTexts, BoxesHaveTheirWidthsAndLines) {
 
 }  // namespace
 }  // namespace frame
+
+namespace frame {
+namespace {
+
+int opened_report = -1;
+// Keeps the file for the test to read; the run closes its own descriptor.
+int open_in_memory(const char*) {
+  opened_report = memfd_create("report", 0);
+  return ::dup(opened_report);
+}
+int refuse_access(const char*) {
+  errno = EACCES;
+  return -1;
+}
+
+void name_and_line(frame::Run& run) {
+  if (report_question(run)) say(run.report, "body"_t);
+  run.report.close();
+}
+
+TEST(RunProgram, ReportsOpenThroughTheGivenOpener) {
+  int in = memory_file("/etc/passwd\nremark\n"), out = memory_file(""), err = memory_file("");
+  EXPECT_EQ(run_program(trialdiv_texts, name_and_line, "trialdiv", Descriptors{in, out, err, open_in_memory}), 0);
+  std::string report = read_back(opened_report);
+  EXPECT_TRUE(report.starts_with(" filen\xE9v: /etc/passwd\r\n")) << report.substr(0, 40);
+  EXPECT_TRUE(report.ends_with("body\r\n"));
+  ::close(opened_report);
+
+  ::lseek(in, 0, SEEK_SET);
+  EXPECT_EQ(run_program(trialdiv_texts, name_and_line, "trialdiv", Descriptors{in, out, err, refuse_access}), 1);
+  EXPECT_TRUE(read_back(err).ends_with(".\r\nFile access denied.\r\n\r\n"));
+  for (int fd : {in, out, err}) ::close(fd);
+}
+
+}  // namespace
+}  // namespace frame
