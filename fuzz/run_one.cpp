@@ -1,0 +1,85 @@
+#include "run_one.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace fuzz {
+
+namespace {
+
+constexpr off_t output_limit = 256 * 1024;
+
+// A file in memory of a fixed size: a write past its end fails (EPERM).
+int bounded_file(const char* name) {
+  int fd = memfd_create(name, MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (fd < 0 || ftruncate(fd, output_limit) != 0 || fcntl(fd, F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK) != 0) {
+    std::perror("fuzz: memfd");
+    std::abort();
+  }
+  return fd;
+}
+
+int console_fd = -1, error_fd = -1, input_fd = -1, report_fd = -1;
+
+// Report files: most names open an in-memory file; by their first byte,
+// some fail as a missing folder, a refused access or a full disk would.
+int open_report(const char* path) {
+  switch (static_cast<unsigned char>(path[0]) % 8) {
+    case 5:
+      errno = ENOENT;
+      return -1;
+    case 6:
+      errno = EACCES;
+      return -1;
+    case 7:
+      return ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    default:
+      ::lseek(report_fd, 0, SEEK_SET);
+      return ::dup(report_fd);
+  }
+}
+
+std::string error_text() {
+  std::string text(512, '\0');
+  ssize_t n = ::pread(error_fd, text.data(), text.size(), 0);
+  text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return text;
+}
+
+}  // namespace
+
+void run_one(const std::uint8_t* data, std::size_t size, const frame::ProgramTexts& texts,
+             void (*routine)(frame::Run&)) {
+  if (console_fd < 0) {
+    console_fd = bounded_file("console");
+    error_fd = bounded_file("error");
+    report_fd = bounded_file("report");
+    input_fd = memfd_create("input", MFD_CLOEXEC);
+  }
+  ::lseek(console_fd, 0, SEEK_SET);
+  ::lseek(error_fd, 0, SEEK_SET);
+  ::pwrite(error_fd, "", 1, 0);  // no error report yet
+  if (ftruncate(input_fd, 0) != 0 || ::pwrite(input_fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
+  ::lseek(input_fd, 0, SEEK_SET);
+
+  int code = frame::run_program(texts, routine, texts.name,
+                                frame::Descriptors{input_fd, console_fd, error_fd, open_report});
+
+  // A run ends with the closing or an immediate end (0) or with the error
+  // report (1), and the report's first line says which error it was.
+  std::string report = error_text();
+  bool reported = report.starts_with("Exception ");
+  if (!((code == 0 && !reported) || (code == 1 && reported))) {
+    std::fprintf(stderr, "fuzz: run ended with exit code %d and error channel \"%.80s\"\n", code, report.c_str());
+    std::abort();
+  }
+}
+
+}  // namespace fuzz
