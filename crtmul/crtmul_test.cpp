@@ -2,9 +2,9 @@
 // prints are checked against the system typed, over many random systems and
 // products.
 #include "crtmul.h"
+#include "in_memory_run.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -23,29 +23,10 @@ using frame::operator""_t;
 constexpr std::int64_t min64 = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t max64 = std::numeric_limits<std::int64_t>::max();
 
-struct Outcome {
-  int exit_code;
-  std::string console, error;
-};
-
-std::string read_back(int fd) {
-  std::string out;
-  ::lseek(fd, 0, SEEK_SET);
-  char buf[4096];
-  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
-  return out;
-}
+using frame::testing::Outcome;
 
 Outcome run_on(const std::string& typed) {
-  int in = memfd_create("in", 0), out = memfd_create("out", 0), err = memfd_create("err", 0);
-  EXPECT_EQ(::write(in, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-  ::lseek(in, 0, SEEK_SET);
-  int code = frame::run_program(frame::crtmul_texts, dialogue, "crtmul", frame::Descriptors{in, out, err});
-  Outcome o{code, read_back(out), read_back(err)};
-  ::close(in);
-  ::close(out);
-  ::close(err);
-  return o;
+  return frame::testing::run_in_memory(frame::crtmul_texts, dialogue, typed, "crtmul");
 }
 
 std::string text(frame::Text t) { return std::string(t.console); }

@@ -1,4 +1,5 @@
 #include "dialogue.h"
+#include "in_memory_run.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -9,35 +10,13 @@
 namespace frame {
 namespace {
 
-int memory_file(const std::string& bytes) {
-  int fd = memfd_create("run", 0);
-  EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  ::lseek(fd, 0, SEEK_SET);
-  return fd;
-}
-
-std::string read_back(int fd) {
-  std::string out;
-  ::lseek(fd, 0, SEEK_SET);
-  char buf[4096];
-  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
-  return out;
-}
-
-struct Outcome {
-  int exit_code;
-  std::string console, error;
-};
+using testing::memory_file;
+using testing::Outcome;
+using testing::read_all;
 
 // Runs `routine` as a whole program run on the typed bytes.
 Outcome run_on(const std::string& typed, void (*routine)(Run&), std::string_view argv0 = "/usr/bin/sqmult") {
-  int in = memory_file(typed), out = memory_file(""), err = memory_file("");
-  int code = run_program(sqmult_texts, routine, argv0, Descriptors{in, out, err});
-  Outcome o{code, read_back(out), read_back(err)};
-  ::close(in);
-  ::close(out);
-  ::close(err);
-  return o;
+  return testing::run_in_memory(sqmult_texts, routine, typed, argv0);
 }
 
 TEST(ErrorReport, ThreeLinesWithKindModuleAddressAndMessage) {
@@ -199,14 +178,14 @@ void name_and_line(frame::Run& run) {
 TEST(RunProgram, ReportsOpenThroughTheGivenOpener) {
   int in = memory_file("/etc/passwd\nremark\n"), out = memory_file(""), err = memory_file("");
   EXPECT_EQ(run_program(trialdiv_texts, name_and_line, "trialdiv", Descriptors{in, out, err, open_in_memory}), 0);
-  std::string report = read_back(opened_report);
+  std::string report = read_all(opened_report);
   EXPECT_TRUE(report.starts_with(" filen\xE9v: /etc/passwd\r\n")) << report.substr(0, 40);
   EXPECT_TRUE(report.ends_with("body\r\n"));
   ::close(opened_report);
 
   ::lseek(in, 0, SEEK_SET);
   EXPECT_EQ(run_program(trialdiv_texts, name_and_line, "trialdiv", Descriptors{in, out, err, refuse_access}), 1);
-  EXPECT_TRUE(read_back(err).ends_with(".\r\nFile access denied.\r\n\r\n"));
+  EXPECT_TRUE(read_all(err).ends_with(".\r\nFile access denied.\r\n\r\n"));
   for (int fd : {in, out, err}) ::close(fd);
 }
 

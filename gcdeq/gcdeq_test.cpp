@@ -4,9 +4,9 @@
 // particular and general solutions of both ways, over random equations up to
 // 10^18 and the 64-bit extremes.
 #include "gcdeq.h"
+#include "in_memory_run.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,31 +26,11 @@ using std::int64_t;
 constexpr int64_t min64 = std::numeric_limits<int64_t>::min();
 constexpr int64_t max64 = std::numeric_limits<int64_t>::max();
 
-int memory_file(const std::string& bytes) {
-  int fd = memfd_create("run", 0);
-  EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  ::lseek(fd, 0, SEEK_SET);
-  return fd;
-}
-
-std::string read_back(int fd) {
-  std::string out;
-  ::lseek(fd, 0, SEEK_SET);
-  char buf[4096];
-  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
-  return out;
-}
-
 // The console lines of one run on the typed lines (no report file).
 std::vector<std::string> console_of(const std::vector<std::string>& typed) {
   std::string input;
   for (const std::string& line : typed) input += line + "\n";
-  int in = memory_file(input), out = memory_file(""), err = memory_file("");
-  int code = frame::run_program(frame::gcdeq_texts, gcdeq::dialogue, "gcdeq", frame::Descriptors{in, out, err});
-  std::string console = read_back(out), error = read_back(err);
-  ::close(in);
-  ::close(out);
-  ::close(err);
+  auto [code, console, error] = frame::testing::run_in_memory(frame::gcdeq_texts, gcdeq::dialogue, input, "gcdeq");
   EXPECT_EQ(code, 0);
   EXPECT_EQ(error, "");
   std::vector<std::string> lines;

@@ -2,9 +2,9 @@
 // right for every pair of polynomials, the console must not depend on the
 // report file, and no input may crash or hang a run.
 #include "remdiv.h"
+#include "in_memory_run.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -18,34 +18,10 @@ namespace {
 
 using frame::operator""_t;
 
-int memory_file(const std::string& bytes) {
-  int fd = memfd_create("remdiv", 0);
-  EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  ::lseek(fd, 0, SEEK_SET);
-  return fd;
-}
-
-std::string read_back(int fd) {
-  std::string out;
-  ::lseek(fd, 0, SEEK_SET);
-  char buf[4096];
-  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
-  return out;
-}
-
-struct Outcome {
-  int exit_code;
-  std::string console, error;
-};
+using frame::testing::Outcome;
 
 Outcome run_remdiv(const std::string& typed) {
-  int in = memory_file(typed), out = memory_file(""), err = memory_file("");
-  int code = frame::run_program(frame::remdiv_texts, dialogue, "/usr/bin/remdiv", frame::Descriptors{in, out, err});
-  Outcome o{code, read_back(out), read_back(err)};
-  ::close(in);
-  ::close(out);
-  ::close(err);
-  return o;
+  return frame::testing::run_in_memory(frame::remdiv_texts, dialogue, typed, "/usr/bin/remdiv");
 }
 
 std::string read_file(const std::filesystem::path& path) {

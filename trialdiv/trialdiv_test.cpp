@@ -1,7 +1,7 @@
 #include "trialdiv.h"
+#include "in_memory_run.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -78,24 +78,10 @@ TEST(TimeUsed, DifferenceOfTheWrappingTickCounterAsShown) {
 
 // A whole run on the typed bytes, through memory files; the console bytes.
 std::string console_of_run(const std::string& typed) {
-  auto memory_file = [](const std::string& bytes) {
-    int fd = ::memfd_create("run", 0);
-    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    ::lseek(fd, 0, SEEK_SET);
-    return fd;
-  };
-  int in = memory_file(typed), out = memory_file(""), err = memory_file("");
-  int code = frame::run_program(frame::trialdiv_texts, dialogue, "trialdiv", frame::Descriptors{in, out, err});
-  EXPECT_EQ(code, 0);
-  std::string console;
-  ::lseek(out, 0, SEEK_SET);
-  char buf[1 << 16];
-  for (ssize_t n; (n = ::read(out, buf, sizeof buf)) > 0;) console.append(buf, static_cast<std::size_t>(n));
-  EXPECT_EQ(::lseek(err, 0, SEEK_END), 0);
-  ::close(in);
-  ::close(out);
-  ::close(err);
-  return console;
+  frame::testing::Outcome o = frame::testing::run_in_memory(frame::trialdiv_texts, dialogue, typed, "trialdiv");
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.error, "");
+  return o.console;
 }
 
 using u128 = unsigned __int128;

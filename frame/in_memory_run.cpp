@@ -1,0 +1,36 @@
+#include "in_memory_run.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace frame::testing {
+
+int memory_file(std::string_view bytes) {
+  int fd = ::memfd_create("run", MFD_CLOEXEC);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+  ::lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+std::string read_all(int fd) {
+  std::string out;
+  ::lseek(fd, 0, SEEK_SET);
+  char buf[1 << 16];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+  return out;
+}
+
+Outcome run_in_memory(const ProgramTexts& texts, void (*routine)(Run&), std::string_view typed,
+                      std::string_view argv0) {
+  int in = memory_file(typed), out = memory_file(""), err = memory_file("");
+  int code = run_program(texts, routine, argv0, Descriptors{in, out, err});
+  Outcome o{code, read_all(out), read_all(err)};
+  ::close(in);
+  ::close(out);
+  ::close(err);
+  return o;
+}
+
+}  // namespace frame::testing
