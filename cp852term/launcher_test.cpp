@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "screen.h"
 
 extern char** environ;
 
@@ -140,6 +141,7 @@ class UserTerminal {
   UserTerminal(const fs::path& folder, winsize size = {24, 80, 0, 0}, int input = -1,
                const std::vector<std::string>& locale = utf8_locale) {
     if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
+    screen_.attach(master_);
     termios modes{};
     ::tcgetattr(slave_, &modes);
     modes.c_iflag |= IUTF8;
@@ -178,7 +180,7 @@ class UserTerminal {
 
   bool started() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
-  const std::string& shown() const { return shown_; }
+  const std::string& shown() const { return screen_.shown(); }
   const termios& modes_before() const { return before_; }
   termios modes() const {
     termios modes{};
@@ -189,25 +191,9 @@ class UserTerminal {
 
   // Reads until `utf8` has arrived after what earlier waits found.
   bool wait_for(std::string_view utf8, std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = Clock::now() + timeout;
-    for (;;) {
-      std::size_t at = shown_.find(utf8, found_up_to_);
-      if (at != std::string::npos) {
-        found_up_to_ = at + utf8.size();
-        return true;
-      }
-      if (!read_some(deadline)) return false;
-    }
+    return screen_.wait_for(utf8, timeout);
   }
-
-  void type(std::string_view keys) {
-    while (!keys.empty()) {
-      ssize_t n = ::write(master_, keys.data(), keys.size());
-      if (n < 0 && errno == EINTR) continue;
-      ASSERT_GT(n, 0) << "typing on the terminal failed";
-      keys.remove_prefix(static_cast<std::size_t>(n));
-    }
-  }
+  void type(std::string_view keys) { screen_.type(keys); }
 
   // The wait status once the launcher has ended, reading what it still shows.
   std::optional<int> wait_end(std::chrono::milliseconds timeout = 10s) {
@@ -216,12 +202,12 @@ class UserTerminal {
       int status = 0;
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         ended_ = true;
-        while (read_some(Clock::now() + 50ms)) {
+        while (screen_.read_some(Clock::now() + 50ms)) {
         }
         return status;
       }
       if (Clock::now() >= deadline) return std::nullopt;
-      read_some(std::min(deadline, Clock::now() + 20ms));
+      screen_.read_some(std::min(deadline, Clock::now() + 20ms));
     }
   }
 
@@ -243,27 +229,15 @@ class UserTerminal {
     return -1;
   }
 
-  std::string what_was_shown() const { return "the terminal shows:\n" + shown_; }
+  std::string what_was_shown() const { return "the terminal shows:\n" + screen_.shown(); }
 
  private:
-  bool read_some(Clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    pollfd p{master_, POLLIN, 0};
-    if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) return false;
-    char buffer[4096];
-    ssize_t n = ::read(master_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    shown_.append(buffer, static_cast<std::size_t>(n));
-    return true;
-  }
-
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;
   bool ended_ = false;
   termios before_{};
-  std::string shown_;
-  std::size_t found_up_to_ = 0;
+  transcript::Screen screen_;
 };
 
 #define EXPECT_SHOWN(terminal, utf8) \

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "fixture.h"
+#include "screen.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ class Terminal {
     std::string dir = folder.string();
     char* argv[] = {const_cast<char*>(argv0), nullptr};
     pid_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
+    screen_.attach(master_);
     if (pid_ == 0) {
       if (::chdir(dir.c_str()) == 0) ::execv(executable, argv);
       ::_exit(127);
@@ -47,29 +49,9 @@ class Terminal {
   }
 
   bool started() const { return pid_ > 0; }
-  const std::string& shown() const { return shown_; }
-
-  // Reads until `text` has arrived after what earlier waits found.
-  bool wait_for(std::string_view text, std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = Clock::now() + timeout;
-    for (;;) {
-      std::size_t at = shown_.find(text, found_up_to_);
-      if (at != std::string::npos) {
-        found_up_to_ = at + text.size();
-        return true;
-      }
-      if (!read_some(deadline)) return false;
-    }
-  }
-
-  void type(std::string_view keys) {
-    while (!keys.empty()) {
-      ssize_t n = ::write(master_, keys.data(), keys.size());
-      if (n < 0 && errno == EINTR) continue;
-      ASSERT_GT(n, 0) << "writing to the terminal failed";
-      keys.remove_prefix(static_cast<std::size_t>(n));
-    }
-  }
+  const std::string& shown() const { return screen_.shown(); }
+  bool wait_for(std::string_view text) { return screen_.wait_for(text); }
+  void type(std::string_view keys) { screen_.type(keys); }
 
   // The wait status once the program has ended, reading what it still writes.
   std::optional<int> wait_end(std::chrono::milliseconds timeout = 10s) {
@@ -81,28 +63,15 @@ class Terminal {
         return status;
       }
       if (Clock::now() >= deadline) return std::nullopt;
-      if (!read_some(std::min(deadline, Clock::now() + 20ms))) ::usleep(1000);
+      if (!screen_.read_some(std::min(deadline, Clock::now() + 20ms))) ::usleep(1000);
     }
   }
 
  private:
-  // Takes what the terminal has by `deadline`; false when nothing came.
-  bool read_some(Clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    pollfd p{master_, POLLIN, 0};
-    if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) return false;
-    char buf[512];
-    ssize_t n = ::read(master_, buf, sizeof buf);
-    if (n <= 0) return false;  // EIO: the program closed the terminal
-    shown_.append(buf, static_cast<std::size_t>(n));
-    return true;
-  }
-
   int master_ = -1;
   pid_t pid_ = -1;
   bool ended_ = false;
-  std::string shown_;
-  std::size_t found_up_to_ = 0;
+  transcript::Screen screen_;
 };
 
 std::string cp852(std::string_view utf8) { return transcript::encode(utf8, transcript::CodePage::cp852); }
