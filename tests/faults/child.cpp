@@ -44,7 +44,10 @@ pid_t start(const Launch& launch, int out, int err, const fs::path& executable, 
     ::posix_spawn_file_actions_addclose(&actions, 1);
   else
     ::posix_spawn_file_actions_adddup2(&actions, out, 1);
-  ::posix_spawn_file_actions_adddup2(&actions, err, 2);
+  if (launch.error_closed)
+    ::posix_spawn_file_actions_addclose(&actions, 2);
+  else
+    ::posix_spawn_file_actions_adddup2(&actions, err, 2);
   ::posix_spawn_file_actions_addchdir_np(&actions, launch.folder.c_str());
   posix_spawnattr_t attributes;
   ::posix_spawnattr_init(&attributes);
@@ -81,7 +84,11 @@ pid_t start_as_nobody(const Launch& launch, int out, int err, const fs::path& ex
     ::close(1);
   else if (::dup2(out, 1) < 0)
     ::_exit(126);
-  if (::dup2(err, 2) < 0 || ::chdir(launch.folder.c_str()) != 0) ::_exit(126);
+  if (launch.error_closed)
+    ::close(2);
+  else if (::dup2(err, 2) < 0)
+    ::_exit(126);
+  if (::chdir(launch.folder.c_str()) != 0) ::_exit(126);
   if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(126);
   ::execv(executable.c_str(), argv);
   ::_exit(127);

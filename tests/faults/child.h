@@ -64,7 +64,8 @@ struct Launch {
   std::filesystem::path output_dir;  // where standard output and error are kept
   int input = -1;                    // becomes standard input
   Output output = Output::file;
-  bool as_nobody = false;  // run as user and group 65534
+  bool error_closed = false;  // standard error not open
+  bool as_nobody = false;     // run as user and group 65534
   // Started through the peak_memory helper, so that the peak counts the
   // program's memory alone.
   std::filesystem::path peak_helper;

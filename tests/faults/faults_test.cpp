@@ -176,6 +176,27 @@ TEST_P(Faults, ConsoleThatCannotBeWrittenEndsTheRun) {
   }
 }
 
+// With standard error closed, the report file is opened where standard error
+// would be, unless the frame keeps it off the standard descriptors: the
+// error report would then be written into the report. remdiv is the one
+// program whose computation can fail once its report is open: here its
+// first elimination overflows.
+TEST(ErrorClosed, ErrorReportNeverLandsInTheReportFile) {
+  const Program& p = program("remdiv");
+  Scene scene;
+  Fd input = memory_input("\n2\n1\n0\n0\n1\n2e-10\n1e300\nrep.txt\n" + remark + "\n");
+  Launch launch = scene.launch(p, input.get());
+  launch.error_closed = true;
+  Ended ended = run_child(launch);
+  EXPECT_TRUE(ended.exited(1)) << ended.how();
+  EXPECT_FALSE(ended.console.ends_with(p.closing()));
+  ASSERT_EQ(scene.files(), std::vector<std::string>{"rep.txt"});
+  std::string report = read_file(scene.folder / "rep.txt");
+  EXPECT_EQ(report.find("Exception"), std::string::npos)
+      << report.substr(report.size() - std::min<std::size_t>(report.size(), 120));
+  EXPECT_EQ(report.size() % 128, 0u) << report.size() << " bytes";
+}
+
 // A line of 100 MB at a numeric prompt is read as it comes: the memory the
 // program takes does not grow with it. The peak is the program's own
 // (ru_maxrss of the program alone, through the peak_memory helper).
