@@ -27,6 +27,16 @@ void Channel::create(std::string_view name, Opener opener) {
   std::string path(name);
   int fd = opener ? opener(path.c_str()) : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) fail(ErrorKind::io, file_error_message(errno));
+  // A standard descriptor the program was started without would be handed
+  // out here; the report keeps off them, so that nothing meant for standard
+  // error (the error report) or standard output is written into it.
+  if (fd <= 2) {
+    int high = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    int err = errno;
+    ::close(fd);
+    if (high < 0) fail(ErrorKind::io, file_error_message(err));
+    fd = high;
+  }
   fd_ = fd;
   used_ = 0;
 }

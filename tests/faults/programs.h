@@ -1,0 +1,56 @@
+// The five programs as the fault tests see them: where each one is, a
+// typed input that brings it to its report question, and the console texts
+// that mark the steps of that question.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace faults {
+
+struct Program {
+  std::string name;
+  std::filesystem::path executable;
+  // Typed lines, the Enter pause's first, up to the report question.
+  std::vector<std::string> to_report;
+  std::size_t numeric_line;   // the line of to_report that answers a numeric prompt
+  bool numeric_line_is_real;  // that prompt reads a real number
+  std::size_t name_limit;     // bytes kept of a typed report name; 0: the whole line
+  // The console's last text before the report file is created, and before
+  // the report header is written (UTF-8).
+  std::string before_create, before_header;
+  bool empty_line_after_final_pause;
+
+  std::string typed_to_report() const;  // the lines, LF after each
+  // The console's last bytes after a run that went through its closing.
+  std::string closing() const;
+};
+
+const std::vector<Program>& programs();
+const Program& program(std::string_view name);
+
+// UTF-8 text in the console's code page (852) and in the report's (1250).
+std::string cp852(std::string_view utf8);
+std::string cp1250(std::string_view utf8);
+
+// The error report of a run, when standard error holds exactly one, well
+// formed, for this module: "Exception <kind> in module <module> at
+// <8 hexadecimal digits>." CR LF, the message and "." CR LF, CR LF.
+struct ErrorReport {
+  std::string kind, message;
+};
+std::optional<ErrorReport> parse_error_report(std::string_view error, std::string_view module);
+
+// The last line of a channel's bytes (its last 160 at most), as readable
+// fixture text.
+std::string last_line(std::string_view console);
+
+// Messages show a program by its name.
+inline std::ostream& operator<<(std::ostream& out, const Program& p) { return out << p.name; }
+
+}  // namespace faults
