@@ -1,5 +1,7 @@
 #include "child.h"
 
+#include "transcript.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -34,8 +36,8 @@ Fd open_file(const fs::path& file, int flags) {
   return Fd(fd);
 }
 
-// Starts the program in its own process group, every signal at its default
-// and none blocked, as a shell starts it, whatever the test runner inherited.
+// Starts the program with the launch's descriptors and folder, as a shell
+// would start it.
 pid_t start(const Launch& launch, int out, int err, const fs::path& executable, char** argv) {
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
@@ -49,19 +51,9 @@ pid_t start(const Launch& launch, int out, int err, const fs::path& executable, 
   else
     ::posix_spawn_file_actions_adddup2(&actions, err, 2);
   ::posix_spawn_file_actions_addchdir_np(&actions, launch.folder.c_str());
-  posix_spawnattr_t attributes;
-  ::posix_spawnattr_init(&attributes);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  ::posix_spawnattr_setpgroup(&attributes, 0);
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  ::posix_spawnattr_setsigmask(&attributes, &none);
-  ::posix_spawnattr_setsigdefault(&attributes, &all);
   pid_t pid = 0;
-  int rc = ::posix_spawn(&pid, executable.c_str(), &actions, &attributes, argv, environ);
+  int rc = transcript::spawn_as_a_shell_would(&pid, executable, &actions, argv);
   ::posix_spawn_file_actions_destroy(&actions);
-  ::posix_spawnattr_destroy(&attributes);
   if (rc != 0) throw std::system_error(rc, std::generic_category(), "posix_spawn " + executable.string());
   return pid;
 }

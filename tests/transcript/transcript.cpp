@@ -21,6 +21,22 @@
 
 namespace transcript {
 
+int spawn_as_a_shell_would(pid_t* pid, const std::filesystem::path& executable,
+                           const posix_spawn_file_actions_t* actions, char* const argv[]) {
+  posix_spawnattr_t attributes;
+  ::posix_spawnattr_init(&attributes);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  ::posix_spawnattr_setpgroup(&attributes, 0);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  ::posix_spawnattr_setsigmask(&attributes, &none);
+  ::posix_spawnattr_setsigdefault(&attributes, &all);
+  int rc = ::posix_spawn(pid, executable.c_str(), actions, &attributes, argv, environ);
+  ::posix_spawnattr_destroy(&attributes);
+  return rc;
+}
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -92,22 +108,11 @@ Outcome launch(const Program& program, const fs::path& folder, const fs::path& i
   ::posix_spawn_file_actions_adddup2(&actions, error.fd(), 2);
   ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
 
-  posix_spawnattr_t attributes;
-  ::posix_spawnattr_init(&attributes);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  ::posix_spawnattr_setpgroup(&attributes, 0);
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  ::posix_spawnattr_setsigmask(&attributes, &none);
-  ::posix_spawnattr_setsigdefault(&attributes, &all);
-
   std::string argv0 = program.name;
   char* argv[] = {argv0.data(), nullptr};
   pid_t pid = 0;
-  int rc = ::posix_spawn(&pid, program.executable.c_str(), &actions, &attributes, argv, environ);
+  int rc = spawn_as_a_shell_would(&pid, program.executable, &actions, argv);
   ::posix_spawn_file_actions_destroy(&actions);
-  ::posix_spawnattr_destroy(&attributes);
   if (rc != 0) {
     outcome.start_error = std::strerror(rc);
     return outcome;

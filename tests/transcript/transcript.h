@@ -3,6 +3,8 @@
 // channel it writes is compared byte for byte with the fixture.
 #pragma once
 
+#include <spawn.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -37,6 +39,12 @@ std::vector<Problem> run_transcript(const Fixture& fixture, const Program& progr
 // the actual bytes in fixture syntax.
 std::string describe_difference(std::string_view channel, CodePage page, const Pattern& expected,
                                 std::string_view actual);
+
+// Starts `executable` the way a shell starts a program, whatever the test
+// runner inherited: in a process group of its own, every signal at its
+// default and none blocked. posix_spawn's result: 0, or an error number.
+int spawn_as_a_shell_would(pid_t* pid, const std::filesystem::path& executable,
+                           const posix_spawn_file_actions_t* actions, char* const argv[]);
 
 // Registers one GoogleTest test per fixture file in `folder`, named
 // <program>.<file name without .transcript>. A folder that does not exist or
