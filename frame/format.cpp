@@ -12,14 +12,12 @@ using Unsigned = unsigned __int128;
 
 namespace {
 
+// The decimal digits of v, which is below 2^127 wherever it is used here
+// (a whole part below 2^120, or an expansion of at most 19 digits).
 std::string digits_of(Unsigned v) {
-  if (v == 0) return "0";
-  std::string s;
-  while (v > 0) {
-    s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
-    v /= 10;
-  }
-  return s;
+  char text[decimal_room];
+  char* end = text + decimal_room;
+  return std::string(decimal_before(static_cast<Wide>(v), end), end);
 }
 
 Unsigned power_of_ten(int n) {
