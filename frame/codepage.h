@@ -59,8 +59,8 @@ inline constexpr char16_t cp1250_high[128] = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
-// Every byte of code page 852 has a character; code page 1250 has none for
-// some (0 above).
+// Every byte of code page 852 has a character, so every typed name has a
+// UTF-8 form; code page 1250 has none for some bytes (0 above).
 static_assert([] {
   for (char16_t c : cp852_high)
     if (c == 0) return false;
