@@ -261,7 +261,7 @@ TEST(Launcher, UnderAUtf8TerminalLettersArriveAndGoOutConverted) {
       {"u := ", "5\r"},
       {"k := ", "13\r"},
       {"m (<2*10^9) := ", "7\r"},
-      {"   (javítás csak a <- (Backspace) gombbal lehetséges) ", "jegyzet.txt\r"}};
+      {"   (javítás csak a <- (Backspace) gombbal lehetséges) ", "jegyzőkönyv.txt\r"}};
   for (const auto& [prompt, keys] : answers) {
     EXPECT_SHOWN(terminal, prompt);
     terminal.type(keys);
@@ -286,8 +286,12 @@ TEST(Launcher, UnderAUtf8TerminalLettersArriveAndGoOutConverted) {
   EXPECT_TRUE(valid_utf8(terminal.shown())) << terminal.what_was_shown();
   EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
 
-  std::string report = file_bytes(folder.path() / "jegyzet.txt");
-  std::string remark_line = cp1250("Megjegyzés:") + cp852("Árvíztűrő tükörfúrógép") + "\r\n";
+  // The file bears the typed name in UTF-8, and the whole report is code
+  // page 1250, the remark too.
+  std::string report = file_bytes(folder.path() / "jegyzőkönyv.txt");
+  EXPECT_NE(report.find(cp1250(" filename: jegyzőkönyv.txt\r\n")), std::string::npos)
+      << transcript::fixture_body(report, transcript::CodePage::cp1250);
+  std::string remark_line = cp1250("Megjegyzés:Árvíztűrő tükörfúrógép\r\n");
   EXPECT_NE(report.find(remark_line), std::string::npos)
       << transcript::fixture_body(report, transcript::CodePage::cp1250);
 }

@@ -24,7 +24,8 @@ void Channel::attach(int fd, bool line_flush) {
 void Channel::create(std::string_view name, Opener opener) {
   // A NUL byte cannot stand in a path: refuse before anything is created.
   if (name.empty() || name.find('\0') != std::string_view::npos) fail(ErrorKind::io, "Invalid filename");
-  std::string path(name);
+  std::string path;
+  for (char c : name) path += cp852_to_utf8[static_cast<unsigned char>(c)].view();
   int fd = opener ? opener(path.c_str()) : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) fail(ErrorKind::io, file_error_message(errno));
   // A standard descriptor the program was started without would be handed
@@ -39,6 +40,21 @@ void Channel::create(std::string_view name, Opener opener) {
   }
   fd_ = fd;
   used_ = 0;
+}
+
+void Channel::write_typed(std::string_view typed) {
+  if (kind_ == Kind::console) {
+    write(typed);
+    return;
+  }
+  // Converted a block at a time: sqmult's remark has no limit.
+  char block[128];
+  while (!typed.empty()) {
+    std::size_t count = typed.size() < sizeof block ? typed.size() : sizeof block;
+    for (std::size_t i = 0; i < count; ++i) block[i] = cp852_to_cp1250[static_cast<unsigned char>(typed[i])];
+    write(std::string_view(block, count));
+    typed.remove_prefix(count);
+  }
 }
 
 void Channel::write_through(std::string_view bytes) {

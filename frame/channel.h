@@ -31,8 +31,11 @@ class Channel {
   // How a report file is opened: like open(2) for writing, created or
   // emptied; the descriptor, or -1 with errno set.
   using Opener = int (*)(const char* path);
-  // Report: creates the file named as typed, or empties it; fails with the
-  // platform's reason. `opener` stands in for open(2) when given.
+  // Report: creates the file named by the typed name (code page 852), or
+  // empties it; fails with the platform's reason. The name is checked as
+  // typed and the file takes its UTF-8 form, the file-name letters of the
+  // system; an ASCII name is unchanged. `opener` stands in for open(2) when
+  // given, and is handed the UTF-8 form.
   void create(std::string_view name, Opener opener = nullptr);
   bool is_open() const { return fd_ >= 0; }
 
@@ -47,6 +50,9 @@ class Channel {
     write_through(bytes);
   }
   void write(Text text) { write(kind_ == Kind::console ? text.console : text.report); }
+  // Text the user typed (code page 852): on the console as typed, in the
+  // report in code page 1250 like everything else there.
+  void write_typed(std::string_view typed);
   void end_line();
   // Explicit flush: shows what was written so far on a terminal console.
   void flush();

@@ -144,6 +144,42 @@ TEST_F(TempFolder, ReportLeavesInBlocksAndOnClose) {
   EXPECT_EQ(written.substr(200), "\r\n");
 }
 
+// A typed text of any length goes into the report in code page 1250, every
+// byte of it, and onto the console as typed.
+TEST_F(TempFolder, TypedTextIsCodePage1250InTheReportOnly) {
+  std::string typed;
+  for (int i = 0; i < 100; ++i) typed += "\x8B\xC9" "a";  // ő, a box corner, a
+  fs::path path = folder_ / "typed.txt";
+  Channel report(Channel::Kind::report);
+  report.create(path.string());
+  report.write_typed(typed);
+  report.close();
+  std::string expected;
+  for (int i = 0; i < 100; ++i) expected += "\xF5?a";
+  EXPECT_EQ(contents(path), expected);
+
+  int p[2];
+  ASSERT_EQ(pipe2(p, O_NONBLOCK), 0);
+  Channel console(Channel::Kind::console);
+  console.attach(p[1], true);
+  console.write_typed("\x8B\xC9");
+  console.flush();
+  char shown[3] = {};
+  ASSERT_EQ(read(p[0], shown, sizeof shown), 2);
+  EXPECT_EQ(std::string(shown, 2), "\x8B\xC9");
+  close(p[0]);
+  close(p[1]);
+}
+
+// The checks see the typed bytes; the file takes their UTF-8 form.
+TEST_F(TempFolder, ReportFileBearsTheUtf8FormOfTheTypedName) {
+  Channel report(Channel::Kind::report);
+  report.create((folder_ / "jegyz\x8Bk\x94nyv.txt").string());
+  report.close();
+  EXPECT_TRUE(fs::exists(folder_ / "jegyzőkönyv.txt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
 TEST_F(TempFolder, ReportLeftOpenHoldsWholeBlocksOnly) {
   fs::path path = folder_ / "cut.txt";
   {

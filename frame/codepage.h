@@ -9,6 +9,9 @@
 // arrays, so it always runs at compile time, and reaching one of the
 // functions named below is not a constant expression, so the compiler
 // names the fault.
+//
+// The same tables give the conversions of typed text (code page 852) to
+// code page 1250 and to UTF-8, at the end of this file.
 #pragma once
 
 #include <array>
@@ -55,6 +58,14 @@ inline constexpr char16_t cp1250_high[128] = {
     0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
+
+// Every byte of code page 852 has a character, so every typed name has a
+// UTF-8 form; code page 1250 has none for some bytes (0 above).
+static_assert([] {
+  for (char16_t c : cp852_high)
+    if (c == 0) return false;
+  return true;
+}());
 
 // Reached only while a text is converted at compile time; not constexpr, so
 // the compiler reports the call by its name.
@@ -122,7 +133,50 @@ struct Stored {
   static constexpr std::array<char, length> cp1250 = convert(cp1250_high, false);
 };
 
+// One character in UTF-8: the form of a code page 852 byte in a file name.
+struct Utf8Char {
+  char bytes[3];
+  unsigned char size;
+  constexpr std::string_view view() const { return std::string_view(bytes, size); }
+};
+
+constexpr Utf8Char utf8_of(char16_t c) {
+  if (c < 0x80) return Utf8Char{{static_cast<char>(c)}, 1};
+  if (c < 0x800) return Utf8Char{{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))}, 2};
+  return Utf8Char{{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                   static_cast<char>(0x80 | (c & 0x3F))},
+                  3};
+}
+
+constexpr std::array<char, 256> cp1250_of_cp852() {
+  std::array<char, 256> table{};
+  for (int b = 0; b < 0x80; ++b) table[b] = static_cast<char>(b);
+  for (int b = 0x80; b < 0x100; ++b) {
+    table[b] = '?';
+    for (int k = 0; k < 128; ++k)
+      if (cp1250_high[k] == cp852_high[b - 0x80]) table[b] = static_cast<char>(0x80 + k);
+  }
+  return table;
+}
+
+constexpr std::array<Utf8Char, 256> utf8_of_cp852() {
+  std::array<Utf8Char, 256> table{};
+  for (int b = 0; b < 0x100; ++b) table[b] = utf8_of(b < 0x80 ? static_cast<char16_t>(b) : cp852_high[b - 0x80]);
+  return table;
+}
+
 }  // namespace detail
+
+// Typed text: the console delivers code page 852 bytes. A typed name and
+// remark go into the report in code page 1250, and the report file is made
+// under the UTF-8 form of its name. Both tables are built at compile time
+// from the two above; a byte below 0x80 stays as it is in both.
+//
+// The code page 1250 byte of each code page 852 byte; "?" where code page
+// 1250 lacks the character (the box-drawing ones, say).
+inline constexpr std::array<char, 256> cp852_to_cp1250 = detail::cp1250_of_cp852();
+// The UTF-8 form of each code page 852 byte, one to three bytes.
+inline constexpr std::array<detail::Utf8Char, 256> cp852_to_utf8 = detail::utf8_of_cp852();
 
 // The two stored copies of one fixed text.
 struct Text {

@@ -61,6 +61,24 @@ TEST(CodePage, EveryByteOfBothTablesMatchesIconv) {
   }
 }
 
+// Typed text: every code page 852 byte in code page 1250 ("?" where that
+// page has no such character) and in UTF-8.
+TEST(CodePage, TypedByteConversionsMatchIconvForEveryByte) {
+  int missing_from_1250 = 0;
+  for (int b = 0; b < 0x100; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    const std::string in_1250 = iconv_convert(byte, "CP852", "CP1250");
+    ASSERT_LE(in_1250.size(), 1u);
+    if (in_1250.empty()) ++missing_from_1250;
+    EXPECT_EQ(cp852_to_cp1250[b], in_1250.empty() ? '?' : in_1250[0]) << "byte " << b;
+    EXPECT_EQ(std::string(cp852_to_utf8[b].view()), iconv_convert(byte, "CP852", "UTF-8")) << "byte " << b;
+  }
+  EXPECT_EQ(missing_from_1250, 29) << "the box-drawing and shading characters and a few signs";
+  EXPECT_EQ(cp852_to_cp1250[0x8B], '\xF5') << "ő";
+  EXPECT_EQ(cp852_to_cp1250[0xC9], '?') << "a box-drawing corner";
+  EXPECT_EQ(cp852_to_utf8[0xC9].view(), "╔");
+}
+
 TEST(CodePage, AsciiTextIsStoredUnchanged) {
   constexpr Text t = " u[ 0] = u^(2^ 0) = (mod 7) $*<-\\|~"_t;
   EXPECT_EQ(t.console, " u[ 0] = u^(2^ 0) = (mod 7) $*<-\\|~");

@@ -6,7 +6,8 @@
 // Pieces: fixed texts (_t literals only: a bare string literal does not
 // compile, so every fixed text has its two stored copies), whole numbers in
 // plain decimal, right(v, w), real(x, w, d), single(c), and typed(bytes) for
-// text the user typed, written unchanged.
+// text the user typed: unchanged on the console, in code page 1250 in the
+// report.
 #pragma once
 
 #include <cstdint>
@@ -85,7 +86,7 @@ void put_piece(Channel& ch, I value) {
 void put_piece(Channel& ch, Right r);
 inline void put_piece(Channel& ch, Real r) { ch.write(real_format(r.value, r.width, r.decimals)); }
 inline void put_piece(Channel& ch, Single s) { ch.write(std::string_view(&s.c, 1)); }
-inline void put_piece(Channel& ch, Typed t) { ch.write(t.bytes); }
+inline void put_piece(Channel& ch, Typed t) { ch.write_typed(t.bytes); }
 
 // Writes the pieces, with no line end.
 template <class... Pieces>

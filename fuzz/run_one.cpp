@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace fuzz {
 
@@ -28,9 +29,28 @@ int bounded_file(const char* name) {
 
 int console_fd = -1, error_fd = -1, input_fd = -1, report_fd = -1;
 
-// Report files: most names open an in-memory file; by their first byte,
-// some fail as a missing folder, a refused access or a full disk would.
+// Whether s is well-formed UTF-8: the frame hands the opener the UTF-8 form
+// of the typed name, whatever bytes were typed.
+bool valid_utf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+// Report files: most names open an in-memory file; by the first byte of
+// the name's UTF-8 form, some fail as a missing folder, a refused access or
+// a full disk would.
 int open_report(const char* path) {
+  if (!valid_utf8(path)) {
+    std::fprintf(stderr, "fuzz: a report file name that is not UTF-8 reached the file system\n");
+    std::abort();
+  }
   switch (static_cast<unsigned char>(path[0]) % 8) {
     case 5:
       errno = ENOENT;

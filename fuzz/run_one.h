@@ -15,7 +15,8 @@ namespace fuzz {
 // reports are reached too). The console holds at most a few hundred
 // kilobytes: a longer run (trialdiv on a large prime) ends with the error
 // report of a failed console write, so no input takes long. Aborts, which
-// the fuzzer reports, when the run ends in a way no run may end.
+// the fuzzer reports, when the run ends in a way no run may end, or when a
+// report file name reaches the file system in any form but UTF-8.
 void run_one(const std::uint8_t* data, std::size_t size, const frame::ProgramTexts& texts,
              void (*routine)(frame::Run&));
 

@@ -129,14 +129,25 @@ void dialogue(Run& run) {
   auto coefficient = [&](Channel& ch, double a) { return &ch == &rep ? real(a, 10, 6) : real(a, 8, 3); };
 
   // Full form: every coefficient that is not exactly 0.0, so that nothing
-  // computed is hidden; the zero polynomial is the integer 0.
+  // computed is hidden; the integer 0 stands only where no term was
+  // written (a residue at x^1 of a polynomial of degree 0 is a term).
   auto full_form = [&](Channel& ch, const Coefficients& a, std::int32_t d) {
+    bool wrote_a_term = d > 1;
     if (d > 1) put(ch, coefficient(ch, a[d]), "*x^"_t, d);
     for (std::int32_t i = d - 1; i >= 2; --i)
-      if (a[i] != 0.0) put(ch, sign_piece(a[i]), coefficient(ch, a[i]), "*x^"_t, i);
-    if (a[1] != 0.0) put(ch, sign_piece(a[1]), coefficient(ch, a[1]), "*x"_t);
-    if (a[0] != 0.0) put(ch, sign_piece(a[0]), coefficient(ch, a[0]));
-    if (d == 0 && a[0] == 0.0) put(ch, 0);
+      if (a[i] != 0.0) {
+        put(ch, sign_piece(a[i]), coefficient(ch, a[i]), "*x^"_t, i);
+        wrote_a_term = true;
+      }
+    if (a[1] != 0.0) {
+      put(ch, sign_piece(a[1]), coefficient(ch, a[1]), "*x"_t);
+      wrote_a_term = true;
+    }
+    if (a[0] != 0.0) {
+      put(ch, sign_piece(a[0]), coefficient(ch, a[0]));
+      wrote_a_term = true;
+    }
+    if (!wrote_a_term) put(ch, 0);
   };
 
   // Step k: the working polynomial before the step, its terms that count as
@@ -224,13 +235,17 @@ void dialogue(Run& run) {
         if (rep.is_open()) step_line(rep, k);
       }
       // The product stays in 80 bits as an intermediate; only the
-      // difference is stored. Residues of eliminated terms are kept, and the
-      // zero threshold alone decides when they count as zero.
+      // difference is stored. Residues below the eliminated term are kept,
+      // and the zero threshold alone decides when they count as zero.
       const long double factor = s[k];
       for (std::int32_t i = 0; i <= m; ++i) {
         const long double product = static_cast<long double>(q[i]) * factor;
         p[k + i] = to_double(checked(static_cast<long double>(p[k + i]) - product));
       }
+      // The eliminated term is zero by construction; what the arithmetic
+      // leaves there is rounding noise, which with large coefficients can
+      // pass the threshold and give a remainder of the divisor's degree.
+      p[k + m] = 0.0;
       current = true_degree(p);
     }
   }

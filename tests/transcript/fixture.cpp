@@ -312,10 +312,11 @@ Fixture parse_fixture(std::string_view text, const std::string& file) {
       FileSection section;
       section.line = at;
       section.shown = argument;
-      std::string relative = inside_path(argument);
-      if (!relative.empty()) {
+      section.path = inside_path(argument);
+      if (!section.path.empty()) {
+        // A name the user could not type at the console names no report.
         try {
-          section.path = encode(relative, CodePage::cp852);
+          encode(section.path, CodePage::cp852);
         } catch (const std::invalid_argument& e) {
           fail_at(file, at, std::string("the path: ") + e.what());
         }

@@ -20,9 +20,11 @@
 // text in that code page whatever the section's. Any other backslash is a
 // plain backslash.
 //
-// Paths name files as a user types them at the console, so they are stored
-// in CP852. A report path outside the run folder (absolute, or leaving it
-// by "..") is allowed with an empty body only, and is not compared.
+// Paths name files as they stand on disk, in UTF-8: a program creates a
+// report under the UTF-8 form of the name typed in CP852, so a path holds
+// only letters that CP852 has. A report path outside the run folder
+// (absolute, or leaving it by "..") is allowed with an empty body only, and
+// is not compared.
 #pragma once
 
 #include <filesystem>
@@ -60,7 +62,7 @@ struct Pattern {
 struct FileSection {
   int line = 0;       // of its header in the fixture
   std::string shown;  // the path as the fixture writes it (UTF-8)
-  std::string path;   // relative to the run folder, in CP852; empty when outside
+  std::string path;   // relative to the run folder, in UTF-8; empty when outside
   Pattern body;
 };
 

@@ -60,6 +60,24 @@ TEST(TranscriptFixture, ReportAndGivenSectionsAreCodePage1250) {
   EXPECT_EQ(fx.exit_code, 3);
 }
 
+// A report is made under the UTF-8 form of the name typed in CP852: a path
+// stands as it is written, and only letters that can be typed are taken.
+TEST(TranscriptFixture, PathsAreTheUtf8NamesOnDisk) {
+  Fixture fx = parse("=== run sqmult\n=== report jegyz\xC5\x91k\xC3\xB6nyv.txt\n=== folder \xC3\xBAj/\n=== exit 0\n");
+  ASSERT_EQ(fx.reports.size(), 1u);
+  EXPECT_EQ(fx.reports[0].path, "jegyz\xC5\x91k\xC3\xB6nyv.txt");
+  ASSERT_EQ(fx.folders.size(), 1u);
+  EXPECT_EQ(fx.folders[0].path, "\xC3\xBAj");
+  try {
+    parse("=== run sqmult\n=== report \xE2\x82\xAC.txt\n=== exit 0\n");
+    ADD_FAILURE() << "a path with a letter that code page 852 lacks was taken";
+  } catch (const FixtureError& e) {
+    EXPECT_NE(std::string(e.what()).find("t.transcript:2: the path: \"\xE2\x82\xAC\" has no byte in code page 852"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
 TEST(TranscriptFixture, WildcardMatchesAnyOneByte) {
   Fixture fx = parse("=== run sqmult\n=== stderr\nat \\?\\?.\n=== exit 1\n");
   EXPECT_TRUE(fx.error.matches("at 0A.\r\n"));

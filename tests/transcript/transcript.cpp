@@ -212,7 +212,28 @@ std::map<std::string, bool> listing(const fs::path& root) {
   return found;
 }
 
-std::string decoded_path(std::string_view cp852) { return fixture_text(cp852, nullptr, 0, CodePage::cp852); }
+// A name found in the run folder, for a message: UTF-8 as it stands, any
+// other byte as \xHH, as `ls -b` would show it (a name left in a code page
+// shows so).
+std::string shown_path(std::string_view name) {
+  std::string out;
+  for (std::size_t i = 0; i < name.size();) {
+    auto b = static_cast<unsigned char>(name[i]);
+    std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    bool whole = n > 0 && i + n <= name.size() && b >= 0x20 && b != 0x7F;
+    for (std::size_t k = 1; whole && k < n; ++k) whole = (static_cast<unsigned char>(name[i + k]) & 0xC0) == 0x80;
+    if (!whole) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", b);
+      out += escaped;
+      ++i;
+      continue;
+    }
+    out += name.substr(i, n);
+    i += n;
+  }
+  return out;
+}
 
 std::string seconds(std::chrono::milliseconds t) {
   char buf[32];
@@ -354,7 +375,7 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
     auto it = expected.find(path);
     if (it != expected.end() && it->second == folder) continue;
     if (it != expected.end()) {
-      problems.push_back({fx.run_line, "\"" + decoded_path(path) + "\" is " + (folder ? "a folder" : "a file") +
+      problems.push_back({fx.run_line, "\"" + shown_path(path) + "\" is " + (folder ? "a folder" : "a file") +
                                            " after the run; the fixture has it as " +
                                            (it->second ? "a folder" : "a file")});
       continue;
@@ -364,7 +385,7 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
       if (!expected.contains(p.generic_string())) inside_unexpected = true;
     if (inside_unexpected) continue;  // told with its folder
     std::string message = "the run made " + std::string(folder ? "the folder" : "the file") + " \"" +
-                          decoded_path(path) + "\", which the fixture does not name";
+                          shown_path(path) + "\", which the fixture does not name";
     if (!folder) {
       std::string bytes = read_file(run / path);
       message += " (" + std::to_string(bytes.size()) + " bytes); its content as a report section:\n--8<--\n" +
