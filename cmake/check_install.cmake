@@ -1,7 +1,7 @@
 # cmake --install into PREFIX, then: every program of PROGRAMS and the
-# launcher in bin/ with its manual page, the installed launcher finding the
-# installed program, and (where groff is present) pages that format without
-# a warning.
+# launcher in bin/ with its manual page, the launcher's bash completion, the
+# installed launcher finding the installed program, and (where groff is
+# present) pages that format without a warning.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
   RESULT_VARIABLE failed OUTPUT_QUIET)
@@ -17,6 +17,10 @@ foreach(name IN LISTS PROGRAMS ITEMS cp852term)
     message(FATAL_ERROR "share/man/man1/${name}.1 is not installed")
   endif()
 endforeach()
+
+if(NOT EXISTS ${PREFIX}/share/bash-completion/completions/cp852term)
+  message(FATAL_ERROR "share/bash-completion/completions/cp852term is not installed")
+endif()
 
 # Without a terminal the launcher runs the program directly: the one beside it.
 file(WRITE ${PREFIX}/input "\n5\n13\n7\n\n\n")

@@ -18,18 +18,24 @@ install(TARGETS ${installed_programs} cp852term RUNTIME DESTINATION ${CMAKE_INST
 foreach(page IN LISTS installed_programs ITEMS cp852term)
   install(FILES ${PROJECT_SOURCE_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+# Bash completion of the launcher, where bash-completion looks for it.
+install(FILES ${PROJECT_SOURCE_DIR}/cp852term/completion.bash
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME cp852term)
 
 if(BUILD_TESTING)
   add_test(NAME install_into_a_temporary_prefix
     COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${CMAKE_BINARY_DIR} -D PREFIX=${CMAKE_BINARY_DIR}/install-test
             -D "PROGRAMS=${installed_programs}" -P ${CMAKE_CURRENT_LIST_DIR}/check_install.cmake)
   set_tests_properties(install_into_a_temporary_prefix PROPERTIES TIMEOUT 120)
+  add_test(NAME cp852term_bash_completion
+    COMMAND bash ${PROJECT_SOURCE_DIR}/cp852term/completion_test.sh ${PROJECT_SOURCE_DIR}/cp852term/completion.bash
+            $<TARGET_FILE:cp852term>)
 endif()
 
 # cpack -G DEB in the build folder makes the Debian package of the same.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME student-console-programs)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "a program szerzője <szerzo@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "number-theory and polynomial console programs for students")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
@@ -44,6 +50,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# The package's own files: compressed manual pages, copyright and changelog.
+find_program(CPACK_GZIP gzip REQUIRED)
+set(CPACK_PACKAGE_EXTRA_FILES_DIR ${CMAKE_CURRENT_LIST_DIR}/package)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_files.cmake)
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -84,6 +85,17 @@ pid_t start_as_nobody(const Launch& launch, int out, int err, const fs::path& ex
   if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(126);
   ::execv(executable.c_str(), argv);
   ::_exit(127);
+}
+
+// User 65534 may be unable to reach the build's executables at all: the
+// clone can sit in a folder only its owner may enter (a fresh `mktemp -d`,
+// root's home). It runs a copy instead, in a folder anyone may enter.
+fs::path copy_anyone_may_run(const fs::path& executable, const TempFolder& folder) {
+  fs::permissions(folder.path(), fs::perms(0755));
+  fs::path copy = folder.path() / executable.filename();
+  fs::copy_file(executable, copy, fs::copy_options::overwrite_existing);
+  fs::permissions(copy, fs::perms(0755));
+  return copy;
 }
 
 }  // namespace
@@ -158,11 +170,18 @@ Ended run_child(const Launch& launch) {
                                          : open_file(out_file, O_WRONLY | O_CREAT | O_TRUNC);
   Fd err = open_file(err_file, O_WRONLY | O_CREAT | O_TRUNC);
 
+  std::optional<TempFolder> copies;
+  fs::path program = launch.executable, helper = launch.peak_helper;
+  if (launch.as_nobody) {
+    copies.emplace();
+    program = copy_anyone_may_run(program, *copies);
+    if (!helper.empty()) helper = copy_anyone_may_run(helper, *copies);
+  }
   std::vector<std::string> args;
-  fs::path executable = launch.executable;
-  if (!launch.peak_helper.empty()) {
-    args = {launch.peak_helper.string(), peak_file.string(), launch.executable.string(), launch.argv0};
-    executable = launch.peak_helper;
+  fs::path executable = program;
+  if (!helper.empty()) {
+    args = {helper.string(), peak_file.string(), program.string(), launch.argv0};
+    executable = helper;
   } else {
     args = {launch.argv0};
   }

@@ -65,7 +65,7 @@ struct Launch {
   int input = -1;                    // becomes standard input
   Output output = Output::file;
   bool error_closed = false;  // standard error not open
-  bool as_nobody = false;     // run as user and group 65534
+  bool as_nobody = false;     // run as user and group 65534, from a copy of the executable
   // Started through the peak_memory helper, so that the peak counts the
   // program's memory alone.
   std::filesystem::path peak_helper;
