@@ -11,7 +11,8 @@
 #include <limits>
 
 #include "euclid.h"
-#include "fpcheck.h"
+#include "checked.h"
+#include "size_estimate.h"
 
 namespace crtmul {
 
@@ -20,15 +21,6 @@ using namespace frame;
 namespace {
 
 constexpr int max_moduli = 100;
-
-// Sizes are estimated as ln|x| / 2.30258509: the constant lies just below
-// ln 10, so the estimate is slightly above the decimal logarithm and the
-// limit 18 refuses 10^18 itself. Zero has no estimate; callers keep it out.
-constexpr long double size_constant = 2.30258509L;
-
-long double ln_abs(std::int64_t x) { return checked_log(std::fabs(static_cast<long double>(x))); }
-long double size_of(std::int64_t x) { return ln_abs(x) / size_constant; }
-long double size_of_product(std::int64_t u, std::int64_t v) { return (ln_abs(u) + ln_abs(v)) / size_constant; }
 
 Wide magnitude(std::int64_t x) { return x < 0 ? -static_cast<Wide>(x) : static_cast<Wide>(x); }
 
@@ -59,7 +51,7 @@ void dialogue(Run& run) {
     U = ask_number(run, " egyik szám: U= "_t);
     V = ask_number(run, " másik szám: V= "_t);
     // A zero factor makes the product zero, which always fits.
-    while (U != 0 && V != 0 && size_of_product(U, V) >= 18) {
+    while (U != 0 && V != 0 && size_estimate_of_product(U, V) >= 18) {
       say(con, " a számok várható szorzata túl nagy "_t);
       U = again(run, ask_number(run, " egyik szám: U= "_t));
       V = again(run, ask_number(run, " másik szám: V= "_t));
@@ -123,7 +115,7 @@ void dialogue(Run& run) {
         zero_modulus = true;
         continue;
       }
-      const long double size = size_of(m[i]);
+      const long double size = size_estimate(m[i]);
       if (size > 18) {
         say(con, right(i, 2), ". modulus túl nagy !"_t);
         retry = true;
@@ -135,7 +127,7 @@ void dialogue(Run& run) {
       retry = true;
     }
     if (product && U != 0 && V != 0) {
-      bool too_small = size_of_product(U, V) >= size_sum;
+      bool too_small = size_estimate_of_product(U, V) >= size_sum;
       // The estimates can pass a product within a hair of M: where M is
       // known to fit, the exact comparison decides.
       if (!too_small && !zero_modulus && size_sum <= 18) {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "fpcheck.h"
+#include "checked.h"
 
 namespace crtmul {
 
@@ -16,14 +16,6 @@ constexpr int max_remainders = 100;
 [[noreturn]] void too_many_steps(Run& run) {
   say(run.console, " túl sok lépés"_t);
   throw ImmediateEnd{0};
-}
-
-// The truncated quotient; -2^63 div -1 wraps instead of trapping (its
-// remainder, int_mod's, is 0).
-std::int64_t int_div(std::int64_t a, std::int64_t b) {
-  if (b == -1) return static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(a));
-  if (b == 0) fail(ErrorKind::int_div_by_zero, "Division by zero");
-  return a / b;
 }
 
 }  // namespace

@@ -50,6 +50,38 @@ struct Run {
   std::string remark;
 };
 
+// Console and report written once. Most of a program's output stands on
+// the console and, while the report is open, in the report too; these are
+// the only ways to write such output, and the only places that ask whether
+// the report is open. A report that is not open takes no writes at all.
+//
+//   say_both(run, " A MEGOLDÁS:"_t);      // the same line on both channels
+//   on_both(run, [&](Channel& ch) {       // the same steps, with pieces that
+//     say(ch, coefficient(ch, a[0]));     // differ by channel
+//   });
+//   on_report(run, [&](Channel& rep) { ... });  // lines of the report alone
+template <class Write>
+void on_both(Run& run, Write&& write) {
+  write(run.console);
+  if (run.report.is_open()) write(run.report);
+}
+template <class Write>
+void on_report(Run& run, Write&& write) {
+  if (run.report.is_open()) write(run.report);
+}
+template <class... Pieces>
+void say_both(Run& run, const Pieces&... pieces) {
+  on_both(run, [&](Channel& ch) { say(ch, pieces...); });
+}
+template <class... Pieces>
+void put_both(Run& run, const Pieces&... pieces) {
+  on_both(run, [&](Channel& ch) { put(ch, pieces...); });
+}
+template <class... Pieces>
+void say_report(Run& run, const Pieces&... pieces) {
+  on_report(run, [&](Channel& rep) { say(rep, pieces...); });
+}
+
 // Frame steps
 void opening(Run& run);
 void input_rules(Run& run);

@@ -175,6 +175,37 @@ void name_and_line(frame::Run& run) {
   run.report.close();
 }
 
+// The same output on both channels, and the report's own lines, with the
+// report open and with no report: the console is the same either way.
+void both_channels(frame::Run& run) {
+  report_question(run);
+  say_both(run, "same "_t, 12, " é"_t);
+  put_both(run, "open "_t);
+  on_both(run, [](Channel& ch) { say(ch, "line"_t); });
+  say_report(run, "report only"_t);
+  on_report(run, [](Channel& rep) { say(rep, "also report only"_t); });
+  run.report.close();
+}
+
+TEST(WrittenOnce, BothChannelsWhileTheReportIsOpenAndTheConsoleAlone) {
+  const std::string console_lines = std::string("same 12 \x82\r\nopen line\r\n");
+  for (bool named : {true, false}) {
+    opened_report = -1;
+    int in = memory_file(named ? "r.txt\n\n" : "\n"), out = memory_file(""), err = memory_file("");
+    EXPECT_EQ(run_program(trialdiv_texts, both_channels, "trialdiv", Descriptors{in, out, err, open_in_memory}), 0);
+    std::string console = read_all(out);
+    EXPECT_TRUE(console.ends_with(console_lines)) << named << ": " << console;
+    if (named) {
+      std::string report = read_all(opened_report);
+      EXPECT_TRUE(report.ends_with("same 12 \xE9\r\nopen line\r\nreport only\r\nalso report only\r\n")) << report;
+      ::close(opened_report);
+    } else {
+      EXPECT_EQ(opened_report, -1) << "no report is made without a name";
+    }
+    for (int fd : {in, out, err}) ::close(fd);
+  }
+}
+
 TEST(RunProgram, ReportsOpenThroughTheGivenOpener) {
   int in = memory_file("/etc/passwd\nremark\n"), out = memory_file(""), err = memory_file("");
   EXPECT_EQ(run_program(trialdiv_texts, name_and_line, "trialdiv", Descriptors{in, out, err, open_in_memory}), 0);

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "fpcheck.h"
+#include "checked.h"
 
 namespace remdiv {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "fpcheck.h"
+#include "checked.h"
 
 namespace sqmult {
 

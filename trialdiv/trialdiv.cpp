@@ -11,7 +11,8 @@
 #include <array>
 #include <cmath>
 
-#include "fpcheck.h"
+#include "checked.h"
+#include "size_estimate.h"
 
 namespace trialdiv {
 
@@ -41,8 +42,7 @@ std::uint64_t bound(std::uint64_t n) {
 }
 
 std::int32_t digit_count(std::uint64_t n) {
-  constexpr long double size_constant = 2.30258509L;
-  return static_cast<std::int32_t>(checked_log(static_cast<long double>(n)) / size_constant + 1);
+  return static_cast<std::int32_t>(size_estimate(n) + 1);
 }
 
 long double seconds_between(std::uint32_t start_tick, std::uint32_t end_tick) {

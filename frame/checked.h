@@ -1,6 +1,7 @@
-// Floating-point and integer errors detected where they arise, so that a
-// result is never silently infinite or NaN: an overflow, a division by zero
-// or an invalid operation ends the run with the error report.
+// Checked arithmetic: floating-point and integer errors detected where they
+// arise, so that a result is never silently infinite, NaN or wrapped: an
+// overflow, a division by zero or an invalid operation ends the run with the
+// error report.
 #pragma once
 
 #include <cmath>
@@ -45,8 +46,15 @@ inline double to_double(long double x) {
   return d;
 }
 
-// The truncated remainder, its sign that of a. A zero divisor is an error;
-// -2^63 mod -1 is 0 (the processor's division would trap on it).
+// The truncated quotient and remainder, the remainder's sign that of a. A
+// zero divisor is an error. The processor's division would trap on -2^63
+// divided by -1: its quotient wraps to -2^63 and its remainder is 0.
+inline std::int64_t int_div(std::int64_t a, std::int64_t b) {
+  if (b == 0) fail(ErrorKind::int_div_by_zero, "Division by zero");
+  if (b == -1) return static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(a));
+  return a / b;
+}
+
 inline std::int64_t int_mod(std::int64_t a, std::int64_t b) {
   if (b == 0) fail(ErrorKind::int_div_by_zero, "Division by zero");
   if (b == -1) return 0;
