@@ -106,7 +106,7 @@ void on_signal(int number) {
 // came just before the write began is seen all the same.
 void on_tick(int) {}
 
-constexpr int handled_signals[] = {SIGCHLD, SIGWINCH, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM};
+constexpr int handled_signals[] = {SIGCHLD, SIGWINCH, SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The program's terminal: the user's own keys and settings, with the line
 // editing of an 8-bit terminal. Without IUTF8, Backspace takes back one byte,
@@ -204,6 +204,7 @@ class Session {
     plain.sa_handler = SIG_DFL;
     sigemptyset(&plain.sa_mask);
     for (int number : handled_signals) ::sigaction(number, &plain, nullptr);
+    ::sigaction(SIGALRM, &plain, nullptr);
     ::sigaction(SIGPIPE, &plain, nullptr);
     ::_exit(exec_program(program_));
   }
@@ -255,8 +256,9 @@ class Session {
         reaped_ = true;
       } else if (errno != EINTR) {
         break;
-      } else if (take_signals(); end_signal_ != 0) {
-        return end_by_signal(end_signal_);
+      } else {
+        take_signals();
+        if (end_signal_ != 0) return end_by_signal(end_signal_);
       }
     }
     finish();
