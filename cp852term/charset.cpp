@@ -70,6 +70,11 @@ std::array<char32_t, 256> cp852_characters() {
 
 }  // namespace
 
+std::string terminal_codeset(std::string_view locale, std::string_view codeset) {
+  if (locale.empty() || locale == "C" || locale == "POSIX") return "UTF-8";
+  return std::string(codeset);
+}
+
 bool is_cp852(std::string_view codeset) {
   std::string name;
   for (char c : codeset) {

@@ -13,6 +13,15 @@
 
 namespace cp852term {
 
+// The character set that the user's terminal is taken to show. `locale` is
+// the name of the LC_CTYPE locale in force (setlocale(LC_CTYPE, nullptr)),
+// or empty when the one that the environment names is not installed;
+// `codeset` is its character set (nl_langinfo(CODESET)). The bare C and
+// POSIX locales (env -i, a minimal container, some ssh sessions) and a
+// missing locale tell nothing of the terminal: today's terminals show
+// UTF-8, so that is taken then, as language runtimes coerce the C locale.
+std::string terminal_codeset(std::string_view locale, std::string_view codeset);
+
 // Whether a locale's character set (nl_langinfo(CODESET)) is code page 852
 // itself, under any of the names the C library gives it: the program's
 // bytes can then go to the terminal untouched.

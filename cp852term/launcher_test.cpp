@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +30,7 @@
 
 #include "fixture.h"
 #include "screen.h"
+#include "version.h"
 
 extern char** environ;
 
@@ -70,7 +72,7 @@ class Strings {
 const std::vector<std::string> utf8_locale = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
 
 // This process's environment with another locale.
-Strings environment(const std::vector<std::string>& locale = utf8_locale) {
+std::vector<std::string> environment_with(const std::vector<std::string>& locale = utf8_locale) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string_view v = *e;
@@ -78,8 +80,9 @@ Strings environment(const std::vector<std::string>& locale = utf8_locale) {
       env.emplace_back(v);
   }
   env.insert(env.end(), locale.begin(), locale.end());
-  return Strings(std::move(env));
+  return env;
 }
+Strings environment(const std::vector<std::string>& locale = utf8_locale) { return Strings(environment_with(locale)); }
 
 class TempFolder {
  public:
@@ -133,13 +136,23 @@ bool same_modes(const termios& a, const termios& b) {
          std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
+// How the launcher is started on the user's terminal.
+struct Start {
+  std::string program = "sqmult";
+  winsize size{24, 80, 0, 0};
+  int input = -1;  // standard input, when not the terminal
+  int error = -1;  // standard error, when not the terminal
+  // The whole environment; by default this process's with a UTF-8 locale.
+  std::optional<std::vector<std::string>> environment = std::nullopt;
+};
+
 // The launcher on the slave side of a new pseudo-terminal: the user's
 // terminal. The test holds the master side (the screen and the keyboard) and
 // keeps the slave open, to see its modes after the launcher has ended.
 class UserTerminal {
  public:
-  UserTerminal(const fs::path& folder, winsize size = {24, 80, 0, 0}, int input = -1,
-               const std::vector<std::string>& locale = utf8_locale) {
+  explicit UserTerminal(const fs::path& folder, const Start& start = {}) {
+    winsize size = start.size;
     if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
     screen_.attach(master_);
     termios modes{};
@@ -148,8 +161,9 @@ class UserTerminal {
     ::tcsetattr(slave_, TCSANOW, &modes);
     before_ = this->modes();
 
-    Strings argv({"cp852term", "sqmult"});
-    Strings env = environment(locale);
+    Strings argv({"cp852term", start.program});
+    Strings env(start.environment.value_or(environment_with()));
+    const int input = start.input, error = start.error;
     std::string dir = folder.string();
     pid_ = ::fork();
     if (pid_ == 0) {
@@ -163,6 +177,7 @@ class UserTerminal {
       ::dup2(slave_, 1);
       ::dup2(slave_, 2);
       if (input >= 0) ::dup2(input, 0);
+      if (error >= 0) ::dup2(error, 2);
       if (::chdir(dir.c_str()) == 0) ::execve(LAUNCHER_PATH, argv.get(), env.get());
       ::_exit(127);
     }
@@ -209,6 +224,26 @@ class UserTerminal {
       if (Clock::now() >= deadline) return std::nullopt;
       screen_.read_some(std::min(deadline, Clock::now() + 20ms));
     }
+  }
+
+  // The wait status once the launcher has ended, with the screen left
+  // unread: a terminal that has stopped taking output.
+  std::optional<int> wait_end_unread(std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    do {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        return status;
+      }
+      std::this_thread::sleep_for(5ms);
+    } while (Clock::now() < deadline);
+    return std::nullopt;
+  }
+  // The bytes written to the screen and not read yet.
+  int unread() const {
+    int count = 0;
+    return ::ioctl(master_, FIONREAD, &count) == 0 ? count : -1;
   }
 
   // The program the launcher started.
@@ -356,7 +391,7 @@ TEST(Launcher, EveryEndPassesItsExitCodeAndRestoresTheTerminal) {
 
 TEST(Launcher, WindowSizeIsPassedOnAndKeptInStep) {
   TempFolder folder;
-  UserTerminal terminal(folder.path(), {30, 100, 0, 0});
+  UserTerminal terminal(folder.path(), {.size = {30, 100, 0, 0}});
   ASSERT_TRUE(terminal.started());
   EXPECT_SHOWN(terminal, " Nyomjon Enter -t ! ");
   pid_t program = terminal.program();
@@ -389,7 +424,7 @@ TEST(Launcher, InputThatIsNotTypedReachesTheProgramUntouched) {
   std::ofstream(folder.path() / "input", std::ios::binary) << "\n5\n13\n7\n\n\n";
   int input = ::open((folder.path() / "input").c_str(), O_RDONLY);
   ASSERT_GE(input, 0);
-  UserTerminal terminal(folder.path(), {24, 80, 0, 0}, input);
+  UserTerminal terminal(folder.path(), {.input = input});
   ::close(input);
   ASSERT_TRUE(terminal.started());
   EXPECT_SHOWN(terminal, "5^13 = 5 (mod 7) ");
@@ -398,6 +433,100 @@ TEST(Launcher, InputThatIsNotTypedReachesTheProgramUntouched) {
   ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
   EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
+}
+
+// The bare C and POSIX locales, and a locale that is not installed, say
+// nothing of the terminal: the launcher takes it to show UTF-8, as today's
+// terminals do. The Hungarian shows, and accented letters typed reach the
+// program (its terminal echoes them back as it got them).
+TEST(Launcher, WithoutAUsableLocaleTheTerminalIsTakenToBeUtf8) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> environment;
+    std::string said;  // on standard error
+  };
+  const std::string missing = "hu_HU.UTF-8";
+  const bool installed = [&] {
+    locale_t l = ::newlocale(LC_CTYPE_MASK, missing.c_str(), locale_t{});
+    if (l) ::freelocale(l);
+    return l != locale_t{};
+  }();
+  std::vector<Case> cases = {
+      {"env -i TERM=xterm", {"TERM=xterm"}, ""},
+      {"LANG=C", {"TERM=xterm", "PATH=/usr/bin:/bin", "LANG=C"}, ""},
+      {"LC_ALL=POSIX over a UTF-8 LANG", {"TERM=xterm", "LANG=C.UTF-8", "LC_ALL=POSIX"}, ""},
+  };
+  if (!installed)
+    cases.push_back({"a locale that is not installed",
+                     {"TERM=xterm", "LANG=" + missing},
+                     "cp852term: the locale " + missing + " is not installed; the terminal is taken to show UTF-8\n"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    int said = ::open((folder.path() / "stderr").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(said, 0);
+    UserTerminal terminal(folder.path(), {.error = said, .environment = c.environment});
+    ::close(said);
+    ASSERT_TRUE(terminal.started());
+    EXPECT_SHOWN(terminal, " Nyomjon Enter -t ! ");
+    EXPECT_NE(terminal.shown().find(" *          Készítette: a program szerzője, 2011               * "),
+              std::string::npos)
+        << terminal.what_was_shown();
+    for (const char* keys : {"\r", "5\r", "13\r", "7\r", "r.txt\r"}) terminal.type(keys);
+    EXPECT_SHOWN(terminal, "Megjegyzés: ");
+    terminal.type("Árvíztűrő tükörfúrógép\r");
+    EXPECT_SHOWN(terminal, "Árvíztűrő tükörfúrógép\r\n");
+    EXPECT_SHOWN(terminal, " Köszönöm a munkát! Nyomjon Enter -t ! ");
+    terminal.type("\r");
+    std::optional<int> status = terminal.wait_end();
+    ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_TRUE(valid_utf8(terminal.shown())) << terminal.what_was_shown();
+    EXPECT_EQ(file_bytes(folder.path() / "stderr"), c.said);
+  }
+}
+
+// A terminal that has stopped taking output (a stalled remote session)
+// keeps the launcher in its write; a signal ends it and the program all the
+// same, within a moment, and puts the terminal back.
+TEST(Launcher, SignalEndsARunWhoseTerminalTakesNoMoreOutput) {
+  for (int number : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(::strsignal(number));
+    TempFolder folder;
+    UserTerminal terminal(folder.path(), {.program = "trialdiv"});
+    ASSERT_TRUE(terminal.started());
+    EXPECT_SHOWN(terminal, " Nyomjon Enter -t ! ");
+    terminal.type("\r");
+    EXPECT_SHOWN(terminal, " Adja meg a számot (<10^18) ");
+    terminal.type("999999999999999989\r");  // a prime: about 5*10^8 trial lines
+    EXPECT_SHOWN(terminal, "Output file (ENTER -> csak képernyő) : ");
+    terminal.type("\r");
+    EXPECT_SHOWN(terminal, "noszti = 5");
+    pid_t program = terminal.program();
+    ASSERT_GT(program, 0);
+
+    // From here the screen is not read: its buffer fills and stays full.
+    int unread = -1;
+    for (auto deadline = Clock::now() + 5s; Clock::now() < deadline;) {
+      int before = terminal.unread();
+      std::this_thread::sleep_for(200ms);
+      unread = terminal.unread();
+      if (unread > 0 && unread == before) break;
+    }
+    ASSERT_GT(unread, 0);
+    ASSERT_EQ(terminal.unread(), unread) << "the screen's buffer does not stay full";
+
+    const auto sent = Clock::now();
+    ::kill(terminal.pid(), number);
+    std::optional<int> status = terminal.wait_end_unread(5s);
+    const auto took = Clock::now() - sent;
+    ASSERT_TRUE(status.has_value()) << "the launcher did not end";
+    EXPECT_LT(took, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 128 + number);
+    EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
+    EXPECT_TRUE(gone(program)) << "the program still runs";
+  }
 }
 
 // Under a locale whose character set is code page 852 the program runs
@@ -410,8 +539,9 @@ TEST(Launcher, UnderACp852LocaleTheProgramRunsUntouched) {
   std::string make = "localedef -i hu_HU -f IBM852 '" + (locales / "hu_HU.IBM852").string() + "' >/dev/null 2>&1";
   if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot make a code page 852 locale here";
 
-  UserTerminal terminal(folder.path(), {24, 80, 0, 0}, -1,
-                        {"LOCPATH=" + locales.string(), "LANG=hu_HU.IBM852", "LC_ALL=hu_HU.IBM852"});
+  UserTerminal terminal(folder.path(),
+                        {.environment = environment_with(
+                             {"LOCPATH=" + locales.string(), "LANG=hu_HU.IBM852", "LC_ALL=hu_HU.IBM852"})});
   ASSERT_TRUE(terminal.started());
   EXPECT_SHOWN(terminal, cp852("   c. könyve 6.6. alfejezetének melléklete "));
   EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
@@ -428,8 +558,10 @@ struct Outcome {
   int status = -1;
 };
 
-// A run with no terminal: input from a file, output and errors to pipes.
-Outcome run_plain(const char* executable, std::vector<std::string> argv, const std::string& input) {
+// A run with no terminal: input from a file, output and errors to pipes
+// (or the output to `output_file`).
+Outcome run_plain(const char* executable, std::vector<std::string> argv, const std::string& input,
+                  const char* output_file = nullptr) {
   TempFolder folder;
   std::ofstream(folder.path() / "input", std::ios::binary) << input;
   int in = ::open((folder.path() / "input").c_str(), O_RDONLY);
@@ -442,6 +574,7 @@ Outcome run_plain(const char* executable, std::vector<std::string> argv, const s
   if (pid == 0) {
     ::dup2(in, 0);
     ::dup2(out[1], 1);
+    if (output_file) ::dup2(::open(output_file, O_WRONLY), 1);
     ::dup2(err[1], 2);
     ::close(out[0]);
     ::close(err[0]);
@@ -499,7 +632,11 @@ TEST(Launcher, TakesOnlyTheNameOfAProgram) {
       {"cp852term", "/bin/sh"},
       {"cp852term", "SQMULT"},
       {"cp852term", "sqmult", "extra"},
+      {"cp852term", "sqmult", "--help"},
       {"cp852term", ""},
+      {"cp852term", "-h"},
+      {"cp852term", "--helpx"},
+      {"cp852term", "--"},
   };
   for (const std::vector<std::string>& call : calls) {
     Outcome outcome = run_plain(LAUNCHER_PATH, call, "");
@@ -510,6 +647,39 @@ TEST(Launcher, TakesOnlyTheNameOfAProgram) {
     EXPECT_TRUE(outcome.err.starts_with("cp852term: ")) << shown << ": " << outcome.err;
     EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << shown << ": one line, not " << outcome.err;
   }
+}
+
+// --help and --version answer on standard output and end: no program is
+// looked for (here there is none beside the launcher), none is started.
+TEST(Launcher, AnswersHelpAndVersion) {
+  TempFolder folder;
+  fs::copy_file(LAUNCHER_PATH, folder.path() / "cp852term");
+  std::string alone = (folder.path() / "cp852term").string();
+  const std::string version = "cp852term (student-console-programs) " + std::string(frame::project_version) + "\n";
+  const std::pair<std::vector<std::string>, std::string> calls[] = {
+      {{"cp852term", "--help"}, "Usage: cp852term PROGRAM\n"},
+      {{"cp852term", "--help", "sqmult", "extra"}, "Usage: cp852term PROGRAM\n"},
+      {{"cp852term", "--version"}, version},
+      {{"cp852term", "--version", "--help"}, version},
+  };
+  for (const auto& [call, begins] : calls) {
+    SCOPED_TRACE(call.back());
+    Outcome outcome = run_plain(alone.c_str(), call, "");
+    ASSERT_TRUE(WIFEXITED(outcome.status));
+    EXPECT_EQ(WEXITSTATUS(outcome.status), 0);
+    EXPECT_TRUE(outcome.out.starts_with(begins)) << outcome.out;
+    EXPECT_EQ(outcome.err, "");
+    for (char c : outcome.out) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "not plain ASCII: " << int(c);
+  }
+  Outcome usage = run_plain(alone.c_str(), {"cp852term", "--help"}, "");
+  for (const char* name : {"sqmult", "remdiv", "gcdeq", "crtmul", "trialdiv", "--version", "man cp852term"})
+    EXPECT_NE(usage.out.find(name), std::string::npos) << name << " is not in the usage:\n" << usage.out;
+
+  // An answer that cannot be written is the launcher's own failure.
+  Outcome full = run_plain(alone.c_str(), {"cp852term", "--help"}, "", "/dev/full");
+  ASSERT_TRUE(WIFEXITED(full.status));
+  EXPECT_EQ(WEXITSTATUS(full.status), 125);
+  EXPECT_EQ(full.err, "cp852term: write error: " + std::string(std::strerror(ENOSPC)) + "\n");
 }
 
 TEST(Launcher, SaysSoWhenTheProgramIsNotThere) {

@@ -8,18 +8,22 @@
 // Where nothing needs converting (the locale's character set is code page
 // 852 already, or standard output is not a terminal), the program is
 // started directly instead, untouched.
+//
+// cp852term --help, cp852term --version: the usage, the version.
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -29,6 +33,7 @@
 
 #include "charset.h"
 #include "programs.h"
+#include "version.h"
 
 namespace {
 
@@ -48,15 +53,13 @@ void say_error(std::string_view text) {
   }
 }
 
-// Writes all of `data`, waiting while the descriptor is full.
+// Writes all of `data` to a descriptor that blocks (the launcher's own
+// answers to --help and --version).
 bool write_all(int fd, std::string_view data) {
   while (!data.empty()) {
     ssize_t n = ::write(fd, data.data(), data.size());
     if (n > 0) {
       data.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd p{fd, POLLOUT, 0};
-      ::poll(&p, 1, -1);
     } else if (n == 0 || errno != EINTR) {
       return false;
     }
@@ -75,8 +78,14 @@ int exec_program(const std::filesystem::path& program) {
 // The user's terminal, while it is in raw mode: put back on every way out.
 std::optional<termios> saved_modes;
 
+// At once, not after the output has drained: a terminal that has stopped
+// taking output would keep the launcher waiting. (The output already
+// written has been processed under the modes it was written in.)
 void restore_terminal() {
-  if (saved_modes) ::tcsetattr(0, TCSADRAIN, &*saved_modes);
+  if (saved_modes) {
+    while (::tcsetattr(0, TCSANOW, &*saved_modes) != 0 && errno == EINTR) {
+    }
+  }
   saved_modes.reset();
 }
 
@@ -91,6 +100,11 @@ void on_signal(int number) {
   }
   errno = saved;
 }
+
+// The timer's tick, while a write to the user's terminal is under way: it
+// interrupts a write that the terminal does not take, so that a signal that
+// came just before the write began is seen all the same.
+void on_tick(int) {}
 
 constexpr int handled_signals[] = {SIGCHLD, SIGWINCH, SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
@@ -145,10 +159,13 @@ class Session {
       say_error(std::string("cannot make a pipe: ") + std::strerror(errno));
       return exit_failure;
     }
+    // No SA_RESTART: a signal interrupts a write that is waiting.
     struct sigaction action {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
     for (int number : handled_signals) ::sigaction(number, &action, nullptr);
+    action.sa_handler = on_tick;
+    ::sigaction(SIGALRM, &action, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
 
     child_ = ::fork();
@@ -187,48 +204,35 @@ class Session {
     plain.sa_handler = SIG_DFL;
     sigemptyset(&plain.sa_mask);
     for (int number : handled_signals) ::sigaction(number, &plain, nullptr);
+    ::sigaction(SIGALRM, &plain, nullptr);
     ::sigaction(SIGPIPE, &plain, nullptr);
     ::_exit(exec_program(program_));
   }
 
   // Carries the bytes both ways until the program has ended.
   int carry() {
-    bool reaped = false;
-    int status = 0;
     for (;;) {
+      if (end_signal_ != 0) return end_by_signal(end_signal_);
       pollfd fds[3] = {{signal_pipe[0], POLLIN, 0},
                        {master_, static_cast<short>(POLLIN | (to_program_.empty() ? 0 : POLLOUT)), 0},
                        {0, POLLIN, 0}};
       // Keys wait while the program does not take what was typed before.
       nfds_t count = typed_ && to_program_.size() < 4096 ? 3 : 2;
       // Once the program has ended, what it wrote last is still shown.
-      int n = ::poll(fds, count, reaped ? 200 : -1);
+      int n = ::poll(fds, count, reaped_ ? 200 : -1);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
 
-      if (fds[0].revents & POLLIN) {
-        unsigned char numbers[16];
-        ssize_t got;
-        while ((got = ::read(signal_pipe[0], numbers, sizeof numbers)) > 0) {
-          for (ssize_t i = 0; i < got; ++i) {
-            int number = numbers[i];
-            if (number == SIGCHLD) {
-              if (!reaped && ::waitpid(child_, &status, WNOHANG) == child_) reaped = true;
-            } else if (number == SIGWINCH) {
-              winsize size{};
-              if (window_size(size)) ::ioctl(master_, TIOCSWINSZ, &size);
-            } else {
-              return end_by_signal(number, reaped ? std::optional<int>(status) : std::nullopt);
-            }
-          }
-        }
-      }
+      if (fds[0].revents & POLLIN) take_signals();
+      if (end_signal_ != 0) continue;
       if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
         char buffer[4096];
         ssize_t got = ::read(master_, buffer, sizeof buffer);
         if (got > 0) {
-          if (!show(std::string_view(buffer, static_cast<std::size_t>(got))))
-            return end_by_signal(SIGHUP, std::nullopt);
+          if (!show(std::string_view(buffer, static_cast<std::size_t>(got)))) {
+            if (end_signal_ == 0) end_signal_ = SIGHUP;  // the user's terminal is gone
+            continue;
+          }
         } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
           break;  // EIO: the program's side of the terminal is closed
         }
@@ -243,43 +247,98 @@ class Session {
         if (got > 0) {
           to_program_ += type_(std::string_view(buffer, static_cast<std::size_t>(got)));
         } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
-          return end_by_signal(SIGHUP, std::nullopt);  // the user's terminal is gone
+          end_signal_ = SIGHUP;  // the user's terminal is gone
         }
       }
     }
-    while (!reaped) {
-      if (::waitpid(child_, &status, 0) == child_) {
-        reaped = true;
+    while (!reaped_) {
+      if (::waitpid(child_, &status_, 0) == child_) {
+        reaped_ = true;
       } else if (errno != EINTR) {
         break;
+      } else {
+        take_signals();
+        if (end_signal_ != 0) return end_by_signal(end_signal_);
       }
     }
     finish();
-    return exit_code(status);
+    return end_signal_ != 0 ? 128 + end_signal_ : exit_code(status_);
+  }
+
+  // Reads the signals that have come: the program's end is reaped, a new
+  // window size passed on; the first signal that tells the launcher to end
+  // is kept for the main loop.
+  void take_signals() {
+    unsigned char numbers[16];
+    ssize_t got;
+    while ((got = ::read(signal_pipe[0], numbers, sizeof numbers)) > 0) {
+      for (ssize_t i = 0; i < got; ++i) {
+        int number = numbers[i];
+        if (number == SIGCHLD) {
+          if (!reaped_ && ::waitpid(child_, &status_, WNOHANG) == child_) reaped_ = true;
+        } else if (number == SIGWINCH) {
+          winsize size{};
+          if (window_size(size)) ::ioctl(master_, TIOCSWINSZ, &size);
+        } else if (end_signal_ == 0) {
+          end_signal_ = number;
+        }
+      }
+    }
+  }
+
+  // Writes to the user's terminal, which may stop taking output (a stalled
+  // remote session): the write then waits, but a signal, or the timer's
+  // tick, interrupts it. Returns false when the terminal is gone, or when a
+  // signal has told the launcher to end: what the terminal has not taken is
+  // then dropped. `last_words` are tried once more after such a signal,
+  // for as long as the terminal takes them.
+  bool to_terminal(std::string_view data, bool last_words = false) {
+    constexpr itimerval tick{{0, 100'000}, {0, 100'000}};
+    constexpr itimerval off{};
+    while (!data.empty()) {
+      take_signals();
+      if (end_signal_ != 0 && !last_words) return false;
+      ::setitimer(ITIMER_REAL, &tick, nullptr);
+      ssize_t n = ::write(1, data.data(), data.size());
+      int error = errno;
+      ::setitimer(ITIMER_REAL, &off, nullptr);
+      if (n > 0) {
+        data.remove_prefix(static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n == 0 || (error != EINTR && error != EAGAIN)) return false;
+      if (end_signal_ != 0) return false;
+      if (error == EAGAIN) {  // a terminal left in non-blocking mode
+        pollfd fds[2] = {{1, POLLOUT, 0}, {signal_pipe[0], POLLIN, 0}};
+        ::poll(fds, 2, -1);
+      }
+    }
+    return true;
   }
 
   bool show(std::string_view cp852) {
     std::string shown = show_(cp852);
     if (shown.empty()) return true;
-    at_line_start_ = shown.back() == '\n';
-    return write_all(1, shown);
+    bool all = to_terminal(shown);
+    at_line_start_ = all && shown.back() == '\n';
+    return all;
   }
 
   // The launcher was told to end (or lost its terminal): the program gets
   // the same signal, and is killed when it has not ended within a moment.
-  int end_by_signal(int number, std::optional<int> ended) {
-    if (!ended) {
+  int end_by_signal(int number) {
+    end_signal_ = number;
+    if (!reaped_) {
       if (::kill(-child_, number) != 0) ::kill(child_, number);
-      int status = 0;
-      bool reaped = false;
-      for (int waited = 0; waited < 200 && !reaped; ++waited) {
-        reaped = ::waitpid(child_, &status, WNOHANG) == child_;
-        if (!reaped) ::usleep(10000);
+      for (int waited = 0; waited < 200 && !reaped_; ++waited) {
+        reaped_ = ::waitpid(child_, &status_, WNOHANG) == child_;
+        if (!reaped_) ::usleep(10000);
       }
-      if (!reaped) {
+      if (!reaped_) {
         if (::kill(-child_, SIGKILL) != 0) ::kill(child_, SIGKILL);
-        while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+        while (::waitpid(child_, &status_, 0) < 0 && errno == EINTR) {
         }
+        reaped_ = true;
       }
     }
     finish();
@@ -290,7 +349,7 @@ class Session {
   // own when the program's last line was left open.
   void finish() {
     restore_terminal();
-    if (!at_line_start_) write_all(1, "\r\n");
+    if (!at_line_start_) to_terminal("\r\n", true);
     at_line_start_ = true;
   }
 
@@ -302,17 +361,80 @@ class Session {
   pid_t child_ = -1;
   std::string to_program_;  // code page 852 bytes the program's terminal has not taken yet
   bool at_line_start_ = true;
+  bool reaped_ = false;
+  int status_ = 0;      // the program's wait status, once reaped
+  int end_signal_ = 0;  // the signal that told the launcher to end, or 0
 };
+
+// The five names, as in "sqmult, remdiv, gcdeq, crtmul or trialdiv".
+std::string program_names(std::string_view last_joint) {
+  std::string names;
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    if (i > 0) names += i + 1 == programs.size() ? last_joint : ", ";
+    names += programs[i];
+  }
+  return names;
+}
+
+std::string usage() {
+  return "Usage: cp852term PROGRAM\n"
+         "  or:  cp852term --help | --version\n"
+         "Runs PROGRAM on a terminal of any character set. PROGRAM is one of\n"
+         "  " + program_names(" and ") + "\n"
+         "whose console is code page 852: cp852term shows what it writes in the\n"
+         "terminal's character set and hands it what is typed in code page 852.\n"
+         "That character set is the locale's (LC_ALL, LC_CTYPE, LANG); in the C or\n"
+         "POSIX locale, and when the locale is not installed, it is UTF-8.\n"
+         "\n"
+         "  --help     display this help and exit\n"
+         "  --version  output version information and exit\n"
+         "\n"
+         "Exit status: PROGRAM's own; 128+N when ended by signal N; 2 for a wrong\n"
+         "call; 125, 126 or 127 when PROGRAM cannot be started.\n"
+         "\n"
+         "Manual page: man cp852term\n";
+}
+
+// The answer to --help or --version; one that cannot be written is the
+// launcher's own failure.
+int answer(const std::string& text) {
+  if (write_all(1, text)) return 0;
+  say_error(std::string("write error: ") + std::strerror(errno));
+  return exit_failure;
+}
+
+// The locale that the environment names for characters, as setlocale reads it.
+std::string named_locale() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"})
+    if (const char* value = std::getenv(variable); value != nullptr && *value != '\0') return value;
+  return "C";
+}
+
+// The character set of the user's terminal, from the environment's locale;
+// a locale that is not installed is said in one line.
+std::string codeset_of_terminal() {
+  const char* locale = std::setlocale(LC_CTYPE, "");
+  if (locale == nullptr)
+    say_error("the locale " + named_locale() + " is not installed; the terminal is taken to show UTF-8");
+  return terminal_codeset(locale != nullptr ? locale : "", ::nl_langinfo(CODESET));
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string names = "sqmult, remdiv, gcdeq, crtmul or trialdiv";
+  const std::string names = program_names(" or ");
   if (argc < 2) {
     say_error("which program? usage: cp852term PROGRAM, where PROGRAM is " + names);
     return exit_usage;
   }
   std::string_view name = argv[1];
+  if (name == "--help") return answer(usage());
+  if (name == "--version") return answer("cp852term (" + std::string(frame::package_name) + ") " +
+                                         std::string(frame::project_version) + "\n");
+  if (name.starts_with("-")) {
+    say_error("unknown option \"" + std::string(name) + "\": usage: cp852term PROGRAM, or cp852term --help");
+    return exit_usage;
+  }
   if (!known_program(name)) {
     say_error("unknown program \"" + std::string(name) + "\": PROGRAM is " + names);
     return exit_usage;
@@ -336,9 +458,9 @@ int main(int argc, char** argv) {
     return exit_not_found;
   }
 
-  std::setlocale(LC_ALL, "");
-  const std::string codeset = ::nl_langinfo(CODESET);
-  if (!::isatty(1) || is_cp852(codeset)) return exec_program(*program);
+  if (!::isatty(1)) return exec_program(*program);
+  const std::string codeset = codeset_of_terminal();
+  if (is_cp852(codeset)) return exec_program(*program);
 
   termios modes{};
   if (::isatty(0) && ::tcgetattr(0, &modes) == 0) saved_modes = modes;

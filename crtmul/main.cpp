@@ -1,3 +1,4 @@
 #include "crtmul.h"
+#include "command_line.h"
 
-int main(int, char** argv) { return frame::run_program(frame::crtmul_texts, crtmul::dialogue, argv[0] ? argv[0] : ""); }
+int main(int argc, char** argv) { return frame::program_main(frame::crtmul_texts, crtmul::dialogue, argc, argv); }

@@ -147,6 +147,7 @@ constexpr Text hint_2 = "  (javítás csak a <- (Backspace) gombbal lehetséges)
 
 const ProgramTexts sqmult_texts = {
     .name = "sqmult",
+    .summary = "u^k (mod m) by repeated squaring, step by step",
     .empty_line_before_box = true,
     .console_box = sqmult_console_box,
     .title = {},
@@ -177,6 +178,7 @@ const ProgramTexts sqmult_texts = {
 
 const ProgramTexts remdiv_texts = {
     .name = "remdiv",
+    .summary = "long division of polynomials with real coefficients, step by step",
     .empty_line_before_box = true,
     .console_box = remdiv_console_box,
     .title = {},
@@ -207,6 +209,7 @@ const ProgramTexts remdiv_texts = {
 
 const ProgramTexts gcdeq_texts = {
     .name = "gcdeq",
+    .summary = "Euclidean algorithm and the equation Ax+By=C, step by step",
     .empty_line_before_box = false,
     .console_box = gcdeq_console_box,
     .title = {},
@@ -237,6 +240,7 @@ const ProgramTexts gcdeq_texts = {
 
 const ProgramTexts crtmul_texts = {
     .name = "crtmul",
+    .summary = "Chinese remainder theorem and big products through residues, step by step",
     .empty_line_before_box = false,
     .console_box = crtmul_console_box,
     .title = {},
@@ -267,6 +271,7 @@ const ProgramTexts crtmul_texts = {
 
 const ProgramTexts trialdiv_texts = {
     .name = "trialdiv",
+    .summary = "prime factorization by trial division, step by step",
     .empty_line_before_box = true,
     .console_box = trialdiv_box,
     .title = trialdiv_title,

@@ -17,7 +17,8 @@ enum class ReportQuestion {
 };
 
 struct ProgramTexts {
-  std::string_view name;  // the executable's file name
+  std::string_view name;     // the executable's file name
+  std::string_view summary;  // what it does, for --help: plain ASCII, in English, as its manual page's NAME line
 
   // Opening
   bool empty_line_before_box;

@@ -1,3 +1,4 @@
 #include "gcdeq.h"
+#include "command_line.h"
 
-int main(int, char** argv) { return frame::run_program(frame::gcdeq_texts, gcdeq::dialogue, argv[0] ? argv[0] : ""); }
+int main(int argc, char** argv) { return frame::program_main(frame::gcdeq_texts, gcdeq::dialogue, argc, argv); }

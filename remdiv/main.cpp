@@ -1,3 +1,4 @@
 #include "remdiv.h"
+#include "command_line.h"
 
-int main(int, char** argv) { return frame::run_program(frame::remdiv_texts, remdiv::dialogue, argv[0] ? argv[0] : ""); }
+int main(int argc, char** argv) { return frame::program_main(frame::remdiv_texts, remdiv::dialogue, argc, argv); }

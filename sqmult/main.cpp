@@ -1,3 +1,4 @@
 #include "sqmult.h"
+#include "command_line.h"
 
-int main(int, char** argv) { return frame::run_program(frame::sqmult_texts, sqmult::dialogue, argv[0] ? argv[0] : ""); }
+int main(int argc, char** argv) { return frame::program_main(frame::sqmult_texts, sqmult::dialogue, argc, argv); }

@@ -1,5 +1,4 @@
 #include "trialdiv.h"
+#include "command_line.h"
 
-int main(int, char** argv) {
-  return frame::run_program(frame::trialdiv_texts, trialdiv::dialogue, argv[0] ? argv[0] : "");
-}
+int main(int argc, char** argv) { return frame::program_main(frame::trialdiv_texts, trialdiv::dialogue, argc, argv); }

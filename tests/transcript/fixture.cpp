@@ -265,9 +265,6 @@ Fixture parse_fixture(std::string_view text, const std::string& file) {
     std::string argument(has_argument ? rest.substr(blank + 1) : std::string_view{});
     int at = header.number;
 
-    auto no_argument = [&] {
-      if (has_argument) fail_at(file, at, "\"=== " + keyword + "\" takes no argument");
-    };
     auto need_argument = [&](const char* what) {
       if (argument.empty() || argument.front() == ' ' || argument.back() == ' ')
         fail_at(file, at, "\"=== " + keyword + "\" needs " + what + " after one blank, with no blanks around it");
@@ -286,7 +283,16 @@ Fixture parse_fixture(std::string_view text, const std::string& file) {
       if (h != 0) fail_at(file, at, "\"=== run\" must be the first section, and only one");
       need_argument("the program's name");
       no_body();
-      fx.program = argument;
+      std::vector<std::string> words;
+      for (std::size_t start = 0;;) {
+        std::size_t blank = argument.find(' ', start);
+        words.push_back(argument.substr(start, blank - start));
+        if (words.back().empty()) fail_at(file, at, "the program's arguments stand after one blank each");
+        if (blank == std::string::npos) break;
+        start = blank + 1;
+      }
+      fx.program = words.front();
+      fx.arguments.assign(words.begin() + 1, words.end());
       fx.run_line = at;
     } else if (keyword == "input") {
       if (has_argument && argument != "crlf") fail_at(file, at, "\"=== input\" takes no argument or \"crlf\"");
@@ -294,18 +300,22 @@ Fixture parse_fixture(std::string_view text, const std::string& file) {
       BodyRules rules{CodePage::cp852, has_argument ? "\r\n" : "\n", false};
       fx.input = body(lines, from, to, rules, file).bytes;
     } else if (keyword == "console" || keyword == "stderr") {
-      no_argument();
+      if (has_argument && argument != "lf")
+        fail_at(file, at, "\"=== " + keyword + "\" takes no argument or \"lf\"");
       bool is_console = keyword == "console";
       bool seen = is_console ? have_console : fx.stderr_line != 0;
       once(seen);
-      Pattern p = body(lines, from, to, {CodePage::cp852, "\r\n", true}, file);
+      std::string line_end = has_argument ? "\n" : "\r\n";
+      Pattern p = body(lines, from, to, {CodePage::cp852, line_end, true}, file);
       if (is_console) {
         have_console = true;
         fx.console_line = at;
         fx.console = std::move(p);
+        fx.console_line_end = line_end;
       } else {
         fx.stderr_line = at;
         fx.error = std::move(p);
+        fx.error_line_end = line_end;
       }
     } else if (keyword == "report" || keyword == "given" || keyword == "folder") {
       need_argument("a path");
@@ -408,22 +418,22 @@ std::string fixture_text(std::string_view bytes, const std::vector<bool>* any, s
   return out;
 }
 
-std::string fixture_body(std::string_view bytes, CodePage page, std::size_t max_lines) {
+std::string fixture_body(std::string_view bytes, CodePage page, std::size_t max_lines, std::string_view line_end) {
   std::string out;
   std::size_t shown = 0, lines = 0;
   std::size_t start = 0;
   while (start < bytes.size()) {
-    // A line ends at CR LF (the section's line end) or, written raw, at a bare LF.
+    // A line ends at the section's line end or, written raw, at a bare LF.
     std::size_t lf = bytes.find('\n', start);
     std::size_t end = lf == std::string_view::npos ? bytes.size() : lf + 1;
-    bool crlf = lf != std::string_view::npos && lf > start && bytes[lf - 1] == '\r';
-    std::string_view content = bytes.substr(start, end - start - (crlf ? 2 : 0));
+    bool ended = lf != std::string_view::npos && bytes.substr(start, end - start).ends_with(line_end);
+    std::string_view content = bytes.substr(start, end - start - (ended ? line_end.size() : 0));
     ++lines;
     if (shown < max_lines) {
       std::string line = fixture_text(content, nullptr, 0, page);
       if (line.starts_with("=== ")) line.replace(0, 1, "\\x3D");
       out += line;
-      out += crlf ? "\n" : "\\c\n";
+      out += ended ? "\n" : "\\c\n";
       ++shown;
     }
     start = end;

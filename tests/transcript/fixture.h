@@ -4,10 +4,12 @@
 // A fixture is UTF-8 text with LF line ends. Lines before the first section
 // header are a comment. A header is a line starting with "=== ":
 //
-//   === run <program>      the program to run (first header, required)
+//   === run <program> [<argument> ...]
+//                          the program to run and its arguments, each after
+//                          one blank (first header, required)
 //   === input [crlf]       typed input: CP852, LF (or CR LF) after each line
-//   === console            standard output: CP852, CR LF (absent: empty)
-//   === stderr             standard error: CP852, CR LF (absent: empty)
+//   === console [lf]       standard output: CP852, CR LF (or LF) (absent: empty)
+//   === stderr [lf]        standard error: CP852, CR LF (or LF) (absent: empty)
 //   === report <path>      a file after the run: CP1250, CR LF
 //   === given <path>       a file made before the run: CP1250, CR LF
 //   === folder <path>      a folder made before the run (no body)
@@ -69,12 +71,15 @@ struct FileSection {
 struct Fixture {
   std::string file;  // for messages
   std::string program;
+  std::vector<std::string> arguments;  // after the program's name
   int run_line = 0;
   std::string input;
   int console_line = 0;  // 0: no console section, the output must be empty
   Pattern console;
+  std::string console_line_end = "\r\n";
   int stderr_line = 0;  // 0: no stderr section, the error output must be empty
   Pattern error;
+  std::string error_line_end = "\r\n";
   int exit_line = 0;
   int exit_code = 0;
   std::vector<FileSection> reports;
@@ -90,11 +95,12 @@ struct FixtureError : std::runtime_error {
 Fixture parse_fixture(std::string_view text, const std::string& file);
 Fixture read_fixture(const std::filesystem::path& file);
 
-// Output bytes written as the body of a section in that code page with CR LF
-// line ends: what a developer pastes under the header. Each line of the
-// result ends with LF; at most max_lines lines, then a line telling how
-// many more there are.
-std::string fixture_body(std::string_view bytes, CodePage page, std::size_t max_lines = 300);
+// Output bytes written as the body of a section in that code page with those
+// line ends (CR LF, or LF): what a developer pastes under the header. Each
+// line of the result ends with LF; at most max_lines lines, then a line
+// telling how many more there are.
+std::string fixture_body(std::string_view bytes, CodePage page, std::size_t max_lines = 300,
+                         std::string_view line_end = "\r\n");
 
 // One line's bytes (no line end) as fixture text: UTF-8 with escapes, `any`
 // positions as "\?". Also used for the readable diff.

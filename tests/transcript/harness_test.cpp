@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "transcript.h"
@@ -43,6 +44,17 @@ TEST(TranscriptFixture, InputLineEndsAndCodePages) {
   EXPECT_EQ(parse("=== run sqmult\n=== input\n" + body + "=== exit 0\n").input, "\n5\n\xB5rv\xA1z\n\x1A");
   EXPECT_EQ(parse("=== run sqmult\n=== input crlf\n" + body + "=== exit 0\n").input, "\r\n5\r\n\xB5rv\xA1z\r\n\x1A");
   EXPECT_EQ(parse("=== run sqmult\n=== exit 0\n").input, "");
+}
+
+// Output that is no part of the dialogue (--help, --version) has the plain
+// LF line ends of the platform.
+TEST(TranscriptFixture, ArgumentsOfTheRunAndOutputWithLfLineEnds) {
+  Fixture fx = parse("=== run sqmult --help x\n=== console lf\nUsage:\nend\\c\n=== stderr lf\nno\n=== exit 0\n");
+  EXPECT_EQ(fx.program, "sqmult");
+  EXPECT_EQ(fx.arguments, (std::vector<std::string>{"--help", "x"}));
+  EXPECT_EQ(fx.console.bytes, "Usage:\nend");
+  EXPECT_EQ(fx.error.bytes, "no\n");
+  EXPECT_TRUE(parse("=== run sqmult\n=== exit 0\n").arguments.empty());
 }
 
 TEST(TranscriptFixture, ReportAndGivenSectionsAreCodePage1250) {
@@ -108,6 +120,8 @@ TEST(TranscriptFixture, MalformedFixturesNameFileAndLine) {
       {"=== run sqmult\n=== exit 256\n", "t.transcript:2: the exit code must be"},
       {"=== run sqmult\n=== console\n=== console\n=== exit 0\n", "t.transcript:3: a second \"=== console\""},
       {"=== run sqmult\n=== input lf\n=== exit 0\n", "t.transcript:2: \"=== input\" takes no argument or \"crlf\""},
+      {"=== run sqmult\n=== console crlf\n=== exit 0\n", "t.transcript:2: \"=== console\" takes no argument or \"lf\""},
+      {"=== run sqmult  --help\n=== exit 0\n", "t.transcript:1: the program's arguments stand after one blank each"},
       {"=== run sqmult\n=== report /dev/full\nx\n=== exit 0\n", "t.transcript:2: a report outside the run folder"},
       {"=== run sqmult\n=== given ../x\n=== exit 0\n", "t.transcript:2: \"../x\" is not inside the run folder"},
       {"=== run sqmult\n=== report rep.txt \n=== exit 0\n", "t.transcript:2: \"=== report\" needs a path"},
@@ -132,6 +146,8 @@ TEST(TranscriptFixture, FixtureSyntaxOfOutputReadsBack) {
       "\x1A\x82\xFF\x8B end\\";
   std::string body = fixture_body(bytes, CodePage::cp852);
   EXPECT_EQ(console_of(body), bytes) << body;
+  std::string lf_body = fixture_body(bytes, CodePage::cp852, 300, "\n");
+  EXPECT_EQ(parse("=== run sqmult\n=== console lf\n" + lf_body + "=== exit 0\n").console.bytes, bytes) << lf_body;
 }
 
 TEST(TranscriptReport, DiffMarksTheFirstDifferenceAndShowsLineEnds) {

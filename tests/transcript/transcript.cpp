@@ -92,10 +92,11 @@ class Descriptor {
   int fd_;
 };
 
-// Starts the program in its own process group with `folder` as working
-// directory and the three standard descriptors on files, and waits for it.
-Outcome launch(const Program& program, const fs::path& folder, const fs::path& in, const fs::path& out,
-               const fs::path& err, std::chrono::milliseconds timeout) {
+// Starts the program with its arguments in its own process group with
+// `folder` as working directory and the three standard descriptors on files,
+// and waits for it.
+Outcome launch(const Program& program, const std::vector<std::string>& arguments, const fs::path& folder,
+               const fs::path& in, const fs::path& out, const fs::path& err, std::chrono::milliseconds timeout) {
   Outcome outcome;
   Descriptor input(in, O_RDONLY);
   Descriptor output(out, O_WRONLY | O_CREAT | O_TRUNC);
@@ -108,10 +109,13 @@ Outcome launch(const Program& program, const fs::path& folder, const fs::path& i
   ::posix_spawn_file_actions_adddup2(&actions, error.fd(), 2);
   ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
 
-  std::string argv0 = program.name;
-  char* argv[] = {argv0.data(), nullptr};
+  std::vector<std::string> words = {program.name};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  int rc = spawn_as_a_shell_would(&pid, program.executable, &actions, argv);
+  int rc = spawn_as_a_shell_would(&pid, program.executable, &actions, argv.data());
   ::posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     outcome.start_error = std::strerror(rc);
@@ -251,7 +255,7 @@ std::string signal_named(int sig) {
 }  // namespace
 
 std::string describe_difference(std::string_view channel, CodePage page, const Pattern& expected,
-                                std::string_view actual) {
+                                std::string_view actual, std::string_view line_end) {
   std::string out;
   std::size_t d = expected.first_difference(actual);
   if (d == std::string::npos) return out;
@@ -306,7 +310,7 @@ std::string describe_difference(std::string_view channel, CodePage page, const P
            " more in the output\n";
 
   out += "The actual " + std::string(channel) + " in fixture syntax, between the scissors lines:\n";
-  out += "--8<--\n" + fixture_body(actual, page) + "--8<--\n";
+  out += "--8<--\n" + fixture_body(actual, page, 300, line_end) + "--8<--\n";
   return out;
 }
 
@@ -341,7 +345,7 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
   write_file(temp.path() / "stdin", fx.input);
 
   Outcome outcome =
-      launch(program, run, temp.path() / "stdin", temp.path() / "stdout", temp.path() / "stderr", timeout);
+      launch(program, fx.arguments, run, temp.path() / "stdin", temp.path() / "stdout", temp.path() / "stderr", timeout);
   if (!outcome.start_error.empty()) {
     problems.push_back({fx.run_line, "cannot start " + program.executable.string() + ": " + outcome.start_error});
     return problems;
@@ -363,11 +367,12 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
   std::string console = read_file(temp.path() / "stdout");
   if (!fx.console.matches(console))
     problems.push_back({fx.console_line != 0 ? fx.console_line : fx.run_line,
-                        describe_difference("console (standard output)", CodePage::cp852, fx.console, console)});
+                        describe_difference("console (standard output)", CodePage::cp852, fx.console, console,
+                                            fx.console_line_end)});
   std::string error = read_file(temp.path() / "stderr");
   if (!fx.error.matches(error))
     problems.push_back({fx.stderr_line != 0 ? fx.stderr_line : fx.run_line,
-                        describe_difference("standard error", CodePage::cp852, fx.error, error)});
+                        describe_difference("standard error", CodePage::cp852, fx.error, error, fx.error_line_end)});
 
   // The run folder: exactly the given files and folders and the reports.
   std::map<std::string, bool> found = listing(run);

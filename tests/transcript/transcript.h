@@ -36,9 +36,9 @@ std::vector<Problem> run_transcript(const Fixture& fixture, const Program& progr
 
 // How `actual` departs from `expected` on one channel: a line diff around the
 // first difference, both sides decoded from the channel's code page, then
-// the actual bytes in fixture syntax.
+// the actual bytes in fixture syntax for a section of those line ends.
 std::string describe_difference(std::string_view channel, CodePage page, const Pattern& expected,
-                                std::string_view actual);
+                                std::string_view actual, std::string_view line_end = "\r\n");
 
 // Starts `executable` the way a shell starts a program, whatever the test
 // runner inherited: in a process group of its own, every signal at its
