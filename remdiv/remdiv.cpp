@@ -6,18 +6,23 @@
 // m, both at most 60, coefficient by coefficient from the highest power
 // down. A typed degree is only a bound: a coefficient counts as zero up to
 // 10^-10, and the true degree of a polynomial is its highest position that
-// counts as non-zero. The divisor is asked again until its true degree is
-// at least 1, for a constant divisor would leave no division to show.
+// counts as non-zero, and it is said when it differs from the typed one.
+// The divisor is asked again until its true degree is at least 1; a
+// divisor that is exactly 0 is called out.
 //
 // The division works on a copy of p. Each step takes the working
 // polynomial's coefficient at x^(k+m), divides it by q's leading one to get
 // the quotient term s[k] of x^k, and subtracts s[k] * x^k * q(x); the
 // eliminated term is then set to exactly 0.0, since what the arithmetic
-// leaves there is rounding noise. The steps run from k = n - m down to 0,
-// every one of them; when the working polynomial has already dropped below
-// degree m, the step is carried out but not shown. What is left is the
-// remainder r, of degree below m. When n < m there is no step: s = 0 and
-// r = p.
+// leaves there is rounding noise. The values are stored as doubles and
+// worked on in 80 bits: the quotient term and each difference are formed
+// in 80 bits and then stored, each product stays an 80-bit intermediate.
+// The steps run from k = n - m down to 0, every one of them; when the
+// working polynomial has already dropped below degree m, the step is
+// carried out but not shown. What is left is the remainder r, of degree
+// below m. When n < m there is no step: s = 0 and r = p. A value beyond
+// the double range ends the run with the error report, after the steps
+// carried out before it.
 //
 // Every shown step writes the working polynomial, its terms that count as
 // non-zero, and the new quotient term: on the console with 3 decimals and
