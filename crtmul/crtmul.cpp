@@ -26,6 +26,11 @@ Wide magnitude(std::int64_t x) { return x < 0 ? -static_cast<Wide>(x) : static_c
 
 }  // namespace
 
+void too_many_steps(Run& run) {
+  say(run.console, " túl sok lépés"_t);
+  throw ImmediateEnd{0};
+}
+
 void dialogue(Run& run) {
   Channel& con = run.console;
   Channel& rep = run.report;
@@ -144,7 +149,7 @@ void dialogue(Run& run) {
     // the modulus -2^63) counts as coprime.
     for (int i = 1; i < n; ++i)
       for (int j = i + 1; j <= n; ++j) {
-        const std::int64_t g = gcd(run, m[i], m[j]);
+        const std::int64_t g = result_or_end(run, gcd(m[i], m[j]));
         if (g != 1 && g != -1) {
           say(con, "Hiba: "_t, m[i], " és "_t, m[j], " nem relatív prím!"_t);
           retry = true;
@@ -227,7 +232,7 @@ void dialogue(Run& run) {
       quotient_line(rep);
     }
 
-    y[i] = linear_equation(run, c, -m[i], 1).x;
+    y[i] = result_or_end(run, linear_equation(c, -m[i], 1)).x;
     if (y[i] < 0) y[i] += m[i];
     auto congruence_lines = [&](Channel& ch) {
       say(ch, "  az  A"_t, i, "*y"_t, i, "=1 (mod m"_t, i, ")  kongruencia és megoldása:"_t);
