@@ -21,8 +21,8 @@
 // The checks that a data-entry pass must pass keep every number of the
 // computation within 64 bits: each modulus and their product below 10^18 by
 // the decimal size estimate (frame/size_estimate.h), pairwise coprime by
-// the gcd, and in the product mode |U*V| below M. Only the sum x0 needs 128
-// bits: a term reaches almost M*|a_i|.
+// the gcd, and in the product mode |U*V| below M. Only the sum x0 (a term
+// reaches almost M*|a_i|) and the product of two residues take 128 bits.
 //
 // The dialogue below reads in the order the student sees it; each step
 // writes its own lines, to the console and, once the report is open, to the
