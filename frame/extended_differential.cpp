@@ -267,7 +267,8 @@ void decimal_reads(long count) {
 }
 
 // ln x to 64 bits from the 113-bit logq, or nothing where that lies too near
-// the middle between two extended reals to tell (never seen).
+// the middle between two extended reals to tell (next to 1 that happens:
+// the unit test has such cases, checked against an exact computation).
 std::optional<SoftExtended> reference_log(long double x) {
   if (x == 1) return SoftExtended(0);
   __float128 l = logq(static_cast<__float128>(x));
@@ -307,7 +308,7 @@ void logarithms(long count) {
     long double x = frame::hardware_from_soft(a);
     std::optional<SoftExtended> want = reference_log(x);
     if (!want) {
-      ++log_undecided;
+      if (++log_undecided <= 5) std::printf("log of %s: too near a tie for the reference, not compared\n", bits_of(a).c_str());
       continue;
     }
     check("log", bits_of(a), frame::log(a), frame::hardware_from_soft(*want));

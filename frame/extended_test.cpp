@@ -152,9 +152,18 @@ TEST(SoftExtended, NaturalLogarithmIsCorrectlyRounded) {
       {soft(infinity), infinity},
   };
   for (const Case& c : cases) EXPECT_EQ(text(log(c.x)), text(c.expected)) << text(c.x);
-  // Next to 1 the result is tiny and every bit of it counts.
-  EXPECT_EQ(text(log(SoftExtended(1) + SoftExtended(0x1p-63))), text({0x3fbf, 0xffffffffffffffff}));
-  EXPECT_EQ(text(log(SoftExtended(1) - SoftExtended(0x1p-64))), text({0xbfbf, 0x8000000000000000}));
+  // Next to 1 the result is tiny and every bit of it counts; these lie
+  // within 10^-17 of a unit (the first within 10^-19) of the middle between
+  // two neighbours, and take more than 128 bits to decide.
+  const Case near_one[] = {
+      {SoftExtended(1) + SoftExtended(0x1p-63), {0x3fbf, 0xffffffffffffffff}},
+      {SoftExtended(1) - SoftExtended(0x1p-64), {0xbfbf, 0x8000000000000000}},
+      {SoftExtended(1) - SoftExtended(0x1p-63), {0xbfc0, 0x8000000000000001}},
+      {SoftExtended(1) + SoftExtended(0x6p-63), {0x3fc2, 0xbffffffffffffffc}},
+      {SoftExtended(1) - SoftExtended(0xcp-64), {0xbfc2, 0xc000000000000005}},
+      {SoftExtended(1) + SoftExtended(0x14p-63), {0x3fc4, 0x9ffffffffffffff4}},
+  };
+  for (const Case& c : near_one) EXPECT_EQ(text(log(c.x)), text(c.expected)) << text(c.x);
 }
 
 TEST(SoftExtended, DecimalReadGivesTheNearestValue) {
