@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,20 @@ constexpr std::uint64_t quiet_bit = std::uint64_t{1} << 62;
 // normal exponent: 2^-16445. The largest biased exponent of a finite value.
 constexpr int lowest_exponent = -16445;
 constexpr int largest_biased = 32766;
+
+// A double's bits and back (by copying: std::bit_cast is not in every
+// standard library this is built with).
+std::uint64_t bits_of(double d) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
+
+double double_of(std::uint64_t bits) {
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
 
 int bit_length(U128 v) {
   auto high = static_cast<std::uint64_t>(v >> 64);
@@ -502,7 +517,7 @@ SoftExtended SoftExtended::from_int64(std::int64_t value) {
 SoftExtended SoftExtended::from_uint64(std::uint64_t value) { return rounded(false, value, 0); }
 
 SoftExtended::SoftExtended(double value) {
-  auto bits = std::bit_cast<std::uint64_t>(value);
+  auto bits = bits_of(value);
   bool negative = (bits >> 63) != 0;
   int biased = static_cast<int>((bits >> 52) & 0x7ff);
   std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -522,19 +537,19 @@ SoftExtended::operator double() const {
   if (is_nan(u)) {
     // The payload's top bits, made quiet, as storing a NaN does.
     std::uint64_t fraction = ((u.mantissa >> 11) & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 51);
-    return std::bit_cast<double>(sign | (std::uint64_t{0x7ff} << 52) | fraction);
+    return double_of(sign | (std::uint64_t{0x7ff} << 52) | fraction);
   }
-  if (is_inf(u)) return std::bit_cast<double>(sign | (std::uint64_t{0x7ff} << 52));
-  if (u.mantissa == 0) return std::bit_cast<double>(sign);
+  if (is_inf(u)) return double_of(sign | (std::uint64_t{0x7ff} << 52));
+  if (u.mantissa == 0) return double_of(sign);
   // Rounded once from the 64-bit value to 53 bits, or to a denormal.
   u = normalised(*this);
   Rounded r = round_to(u.mantissa, u.exponent, false, 53, -1074);
-  if (r.mantissa == 0) return std::bit_cast<double>(sign);
+  if (r.mantissa == 0) return double_of(sign);
   auto mantissa = static_cast<std::uint64_t>(r.mantissa);
-  if ((mantissa >> 52) == 0) return std::bit_cast<double>(sign | mantissa);
+  if ((mantissa >> 52) == 0) return double_of(sign | mantissa);
   std::uint64_t biased = static_cast<std::uint64_t>(r.exponent + 1075);
-  if (biased >= 0x7ff) return std::bit_cast<double>(sign | (std::uint64_t{0x7ff} << 52));
-  return std::bit_cast<double>(sign | (biased << 52) | (mantissa & ((std::uint64_t{1} << 52) - 1)));
+  if (biased >= 0x7ff) return double_of(sign | (std::uint64_t{0x7ff} << 52));
+  return double_of(sign | (biased << 52) | (mantissa & ((std::uint64_t{1} << 52) - 1)));
 }
 
 std::optional<std::uint64_t> SoftExtended::truncated(bool& negative) const {
@@ -592,19 +607,21 @@ std::partial_ordering operator<=>(SoftExtended a, SoftExtended b) {
   Unpacked ua = unpack(a), ub = unpack(b);
   if (is_nan(ua) || is_nan(ub)) return std::partial_ordering::unordered;
   if (ua.mantissa == 0 && ub.mantissa == 0) return std::partial_ordering::equivalent;
-  // Magnitudes by exponent, then mantissa, once normalised; infinity above all.
-  auto magnitude = [](SoftExtended x, const Unpacked& u) {
-    if (is_inf(u)) return std::pair{std::numeric_limits<int>::max(), std::uint64_t{0}};
-    if (u.mantissa == 0) return std::pair{std::numeric_limits<int>::min(), std::uint64_t{0}};
-    Unpacked n = normalised(x);
-    return std::pair{n.exponent, n.mantissa};
-  };
-  auto ma = magnitude(a, ua), mb = magnitude(b, ub);
   bool a_negative = ua.negative && ua.mantissa != 0, b_negative = ub.negative && ub.mantissa != 0;
   if (a_negative != b_negative) return a_negative ? std::partial_ordering::less : std::partial_ordering::greater;
-  auto order = ma <=> mb;
-  if (a_negative) order = 0 <=> order;
-  return order;
+  // Magnitudes by exponent, then mantissa, once normalised; infinity above
+  // all, 0 below all.
+  auto below = [](SoftExtended x, SoftExtended y) {
+    Unpacked ux = unpack(x), uy = unpack(y);
+    if (is_inf(ux) || uy.mantissa == 0) return false;
+    if (is_inf(uy) || ux.mantissa == 0) return true;
+    ux = normalised(x);
+    uy = normalised(y);
+    return ux.exponent != uy.exponent ? ux.exponent < uy.exponent : ux.mantissa < uy.mantissa;
+  };
+  bool smaller = below(a, b), larger = below(b, a);
+  if (!smaller && !larger) return std::partial_ordering::equivalent;
+  return smaller != a_negative ? std::partial_ordering::less : std::partial_ordering::greater;
 }
 
 bool isnan(SoftExtended x) { return is_nan(unpack(x)); }
