@@ -3,8 +3,15 @@
 #include <cerrno>
 #include <cstdio>
 
+#if defined(__EMSCRIPTEN__)
+// wasm code has no load address: a return address is already the offset of
+// the call in the program's code section, the same in every run of a build.
+static std::uintptr_t program_start() { return 0; }
+#else
 // Start of the program's image, placed by the linker.
 extern "C" char __executable_start;
+static std::uintptr_t program_start() { return reinterpret_cast<std::uintptr_t>(&__executable_start); }
+#endif
 
 namespace frame {
 
@@ -21,7 +28,7 @@ std::string_view kind_name(ErrorKind kind) {
 
 void fail(ErrorKind kind, std::string message) {
   auto at = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
-  auto base = reinterpret_cast<std::uintptr_t>(&__executable_start);
+  auto base = program_start();
   throw Failure{kind, std::move(message), static_cast<std::uint32_t>(at - base)};
 }
 
