@@ -43,6 +43,15 @@ let worker = null;
 let running = null;  // the program of the run going on
 let files = new Map();  // path -> {bytes, length}: what the run wrote to files
 let line = [];  // the line being typed: {byte, width} per letter
+let waiting = false;  // the program waits for a line
+let output = [];  // every byte the program wrote to the console, for the browser test
+// What the program wrote, not yet in the terminal: handed over a piece at a
+// time, each acknowledged to the worker once shown, which keeps the program
+// from running ahead of the terminal. Ctrl+C drops what is still waiting,
+// as a terminal drops its output queue at an interrupt.
+let toShow = [];
+let inTerminal = 0;
+let afterShown = null;  // the end of the run, told once its output is all shown
 
 function say(text) {
   statusLine.textContent = text;
@@ -90,6 +99,10 @@ function start(program) {
   if (worker) worker.terminate();
   files = new Map();
   line = [];
+  output = [];
+  waiting = false;
+  toShow = [];
+  afterShown = null;
   downloads.replaceChildren();
   restart.hidden = true;
   terminal.reset();
@@ -104,15 +117,25 @@ function start(program) {
     if (message.type === 'batch') {
       let text = '';
       for (const part of message.messages) {
-        if (part.type === 'output') text += shown(part.bytes);
+        if (part.type === 'output') {
+          text += shown(part.bytes);
+          output.push(part.bytes);
+        }
         else written(part.path, part.position, part.bytes);
       }
-      if (text) terminal.write(text);
+      if (text) {
+        toShow.push({text, count: text.length});
+        show();
+      }
+    } else if (message.type === 'waiting') {
+      waiting = true;
     } else if (message.type === 'exit') {
-      ended(`A program véget ért (kilépési kód: ${message.code}).`);
+      afterShown = () => ended(`A program véget ért (kilépési kód: ${message.code}).`);
+      show();
     } else if (message.type === 'failed') {
       worker.terminate();
-      ended(`A program hibával leállt: ${message.message}`);
+      afterShown = () => ended(`A program hibával leállt: ${message.message}`);
+      show();
     }
   };
   worker.onerror = event => {
@@ -122,7 +145,26 @@ function start(program) {
   terminal.focus();
 }
 
+function show() {
+  while (inTerminal < (1 << 18) && toShow.length > 0) {
+    const piece = toShow.shift();
+    const shownBy = worker;
+    inTerminal += piece.count;
+    terminal.write(piece.text, () => {
+      inTerminal -= piece.count;
+      if (shownBy && shownBy === worker) shownBy.postMessage({type: 'shown', count: piece.count});
+      show();
+    });
+  }
+  if (inTerminal === 0 && toShow.length === 0 && afterShown) {
+    const then = afterShown;
+    afterShown = null;
+    then();
+  }
+}
+
 function send(bytes) {
+  waiting = false;
   if (worker) worker.postMessage({type: 'input', bytes: Uint8Array.from(bytes)});
 }
 
@@ -154,12 +196,14 @@ function typedKeys(data) {
       erase(line.length);
     } else if (character === '\x04') {
       if (line.length === 0) {
+        waiting = false;
         if (worker) worker.postMessage({type: 'end'});
       } else {
         send(line.map(letter => letter.byte));
       }
       line = [];
     } else if (character === '\x03') {
+      toShow = [];
       terminal.write('^C\r\n');
       worker.terminate();
       ended('A futás megszakítva (Ctrl+C).');
@@ -193,7 +237,10 @@ const asked = new URLSearchParams(location.search).get('program');
 if (programs.includes(asked)) start(asked);
 else say('Válasszon programot!');
 
-// For the browser test: the terminal's text, line by line.
+// For the browser test: the state of the run, the bytes the program wrote
+// to the console, the terminal's text line by line.
+window.pageState = () => ({running: running !== null, waiting, status: statusLine.textContent});
+window.consoleBytes = () => output.flatMap(bytes => Array.from(bytes));
 window.terminalText = () => {
   const buffer = terminal.buffer.active;
   const lines = [];

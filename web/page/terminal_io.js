@@ -58,30 +58,28 @@ mergeInto(LibraryManager.library, {
         return e.errno;
       }
     }
-    var room = terminalIo.room(iov, iovcnt);
-    var typed = Module.takeInput(room);
-    if (typed !== null) {
-      HEAP32[pnum >> 2] = terminalIo.scatter(typed, iov, iovcnt);
-      return 0;
-    }
     return Asyncify.handleSleep(function(wakeUp) {
-      Module.waitForInput(function() {
+      var room = terminalIo.room(iov, iovcnt);
+      var give = function() {
         HEAP32[pnum >> 2] = terminalIo.scatter(Module.takeInput(room), iov, iovcnt);
         wakeUp(0);
-      });
+      };
+      if (Module.hasInput()) give();
+      else Module.waitForInput(give);
     });
   },
 
-  fd_write__deps: ['$terminalIo'],
+  fd_write__deps: ['$terminalIo', '$Asyncify'],
   fd_write__sig: 'iiiii',
   fd_write: function(fd, iov, iovcnt, pnum) {
     try {
       var stream = SYSCALLS.getStreamFromFD(fd);
       if (stream.tty) {
-        var bytes = terminalIo.gather(iov, iovcnt);
-        HEAP32[pnum >> 2] = bytes.length;  // before the bytes go, perhaps taking their buffer along
-        Module.consoleWrite(bytes);
-        return 0;
+        return Asyncify.handleSleep(function(wakeUp) {
+          var bytes = terminalIo.gather(iov, iovcnt);
+          HEAP32[pnum >> 2] = bytes.length;  // before the bytes go, perhaps taking their buffer along
+          Module.consoleWrite(bytes, function() { wakeUp(0); });
+        });
       }
       var position = stream.position;
       var written = SYSCALLS.doWritev(stream, iov, iovcnt);
