@@ -208,6 +208,15 @@ for (const [program, name] of workedExamples) {
   });
 }
 
+test('lines typed ahead wait for the program, each read taking one', async () => {
+  const fixture = readFixture('sqmult', 'worked_example_with_report');
+  const {page} = await open('sqmult');
+  for (const line of fixture.typed) await typeLine(page, line);
+  await page.waitForFunction(() => !pageState().running, null, {timeout: 20000});
+  assertMatches(await page.evaluate(() => consoleBytes()), fixture.console, 'the console');
+  await page.close();
+});
+
 test('Backspace takes back an accented letter whole, on the screen and in what the program gets', async () => {
   const {page} = await open('sqmult');
   for (const line of ['', '5', '13', '7']) {
