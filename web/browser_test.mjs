@@ -253,7 +253,7 @@ test('Ctrl+D on an empty line ends the input: the program meets the end and ends
   await page.close();
 });
 
-test('trialdiv traces a 12-digit prime with the page responsive; Ctrl+C ends the run at once', async () => {
+test('trialdiv traces a 12-digit prime with the page responsive; Ctrl+C ends the run at once', async t => {
   const {page} = await open('trialdiv');
   for (const line of ['', '999999999989', 'nyomkovetes.txt', '']) {
     await untilWaiting(page);
@@ -267,6 +267,7 @@ test('trialdiv traces a 12-digit prime with the page responsive; Ctrl+C ends the
     await page.evaluate(() => new Promise(done => setTimeout(done, 0)));
     slowest = Math.max(slowest, Date.now() - started);
   }
+  t.diagnostic(`the page answered within ${slowest} ms during the trace`);
   assert.ok(slowest < 500, `the page took ${slowest} ms to answer during the trace`);
   assert.equal((await state(page)).running, true, 'the trace is still going');
   await page.keyboard.press('Control+C');
