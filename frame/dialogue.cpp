@@ -198,12 +198,6 @@ std::int32_t ask_number32(Run& run, Text prompt) {
   return numeric_answer32(run);
 }
 
-long double ask_real(Run& run, Text prompt) {
-  put(run.console, prompt);
-  run.console.flush();
-  return real_answer(run);
-}
-
 int run_program(const ProgramTexts& texts, void (*routine)(Run&), std::string_view argv0, Descriptors fds) {
   Run run(texts, module_name(argv0, texts.name), fds);
   try {

@@ -94,7 +94,6 @@ void closing(Run& run);
 // line skipped.
 std::int64_t ask_number(Run& run, Text prompt);
 std::int32_t ask_number32(Run& run, Text prompt);
-long double ask_real(Run& run, Text prompt);
 // The answers without a prompt, for prompts made of several pieces.
 std::int64_t numeric_answer(Run& run);
 std::int32_t numeric_answer32(Run& run);
