@@ -166,15 +166,6 @@ char* decimal_before(Wide value, char* end) {
   return p;
 }
 
-std::string plain_decimal(Wide value) {
-  char text[decimal_room];
-  char* end = text + decimal_room;
-  char* begin = decimal_before(value, end);
-  return std::string(begin, end);
-}
-
-std::string right_aligned(Wide value, int width) { return pad_left(plain_decimal(value), width); }
-
 void put_piece(Channel& ch, Right r) {
   char text[decimal_room];
   char* end = text + decimal_room;
