@@ -4,8 +4,9 @@
 //   opening(run);
 //   input_rules(run);          // where the program's dialogue places it
 //   ... the program's questions, ask_number(run, "u := "_t) ...
-//   report_question(run);      // run.report.is_open() tells the result
-//   ... the computation, writing to run.console and run.report ...
+//   report_question(run);      // whether the report is open
+//   ... the computation: say_both(run, ...) for what stands on the console
+//       and in the report, say(run.console, ...) for the console alone ...
 //   closing(run);
 //
 // A run ends early by an exception: Failure (the error report, exit code 1)
