@@ -101,6 +101,7 @@ std::int32_t numeric_answer32(Run& run);
 long double real_answer(Run& run);
 // A choice: the first byte of the answer line, the rest of it skipped.
 int choice_answer(Run& run);
+// A line of text, at most `limit` bytes of it, the rest of the line skipped.
 std::string text_answer(Run& run, std::size_t limit);
 
 // A question asked again after a refused answer: when the read of it met
