@@ -29,12 +29,20 @@ int bounded_file(const char* name) {
 
 int console_fd = -1, error_fd = -1, input_fd = -1, report_fd = -1;
 
+// The length of the UTF-8 sequence that a byte starts; 0 when it starts none.
+std::size_t sequence_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
 // Whether s is well-formed UTF-8: the frame hands the opener the UTF-8 form
 // of the typed name, whatever bytes were typed.
 bool valid_utf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    std::size_t n = sequence_length(static_cast<unsigned char>(s[i]));
     if (n == 0 || i + n > s.size()) return false;
     for (std::size_t k = 1; k < n; ++k)
       if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
