@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -27,11 +26,21 @@
 #include "child.h"
 #include "fixture.h"
 #include "programs.h"
+#include "support/code_pages.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace faults {
 namespace {
 
 namespace fs = std::filesystem;
+using support::cp1250;
+using support::cp852;
+using support::Fd;
+using support::read_file;
+using support::TempFolder;
+using support::write_all;
+using support::write_file;
 
 // The message of the error report a fixture expects, when it expects one.
 std::string own_message(const transcript::Fixture& fx) {
@@ -109,13 +118,13 @@ std::string difference(const Outcome& a, const Outcome& b) {
 }
 
 Outcome run_cut(const Program& p, const transcript::Fixture& fx, Cut cut) {
-  TempFolder temp;
+  TempFolder temp{"faults"};
   const fs::path folder = temp.path() / "run";
   fs::create_directory(folder);
   for (const transcript::FileSection& f : fx.folders) fs::create_directories(folder / f.path);
   for (const transcript::FileSection& g : fx.given) {
     fs::create_directories((folder / g.path).parent_path());
-    std::ofstream(folder / g.path, std::ios::binary) << g.body.bytes;
+    write_file(folder / g.path, g.body.bytes);
   }
 
   std::string typed = fx.input.substr(0, cut.at);

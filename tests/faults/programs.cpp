@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "fixture.h"
+#include "support/code_pages.h"
 
 namespace faults {
 
@@ -13,7 +14,7 @@ std::string Program::typed_to_report() const {
 }
 
 std::string Program::closing() const {
-  return cp852(" Köszönöm a munkát! Nyomjon Enter -t ! ") + (empty_line_after_final_pause ? "\r\n" : "");
+  return support::cp852(" Köszönöm a munkát! Nyomjon Enter -t ! ") + (empty_line_after_final_pause ? "\r\n" : "");
 }
 
 const std::vector<Program>& programs() {
@@ -72,9 +73,6 @@ const Program& program(std::string_view name) {
     if (p.name == name) return p;
   throw std::invalid_argument("no program " + std::string(name));
 }
-
-std::string cp852(std::string_view utf8) { return transcript::encode(utf8, transcript::CodePage::cp852); }
-std::string cp1250(std::string_view utf8) { return transcript::encode(utf8, transcript::CodePage::cp1250); }
 
 std::optional<ErrorReport> parse_error_report(std::string_view error, std::string_view module) {
   auto take = [&](std::string_view expected) {

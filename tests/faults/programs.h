@@ -34,10 +34,6 @@ struct Program {
 const std::vector<Program>& programs();
 const Program& program(std::string_view name);
 
-// UTF-8 text in the console's code page (852) and in the report's (1250).
-std::string cp852(std::string_view utf8);
-std::string cp1250(std::string_view utf8);
-
 // The error report of a run, when standard error holds exactly one, well
 // formed, for this module: "Exception <kind> in module <module> at
 // <8 hexadecimal digits>." CR LF, the message and "." CR LF, CR LF.
