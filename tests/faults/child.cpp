@@ -91,10 +91,10 @@ fs::path copy_anyone_may_run(const fs::path& executable, const support::TempFold
 
 }  // namespace
 
-support::Fd memory_input(std::string_view bytes) {
-  support::Fd fd(::memfd_create("input", MFD_CLOEXEC));
+Fd memory_input(std::string_view bytes) {
+  Fd fd(::memfd_create("input", MFD_CLOEXEC));
   if (fd.get() < 0) system_error("memfd_create");
-  support::write_all(fd.get(), bytes);
+  write_all(fd.get(), bytes);
   if (::lseek(fd.get(), 0, SEEK_SET) != 0) system_error("lseek");
   return fd;
 }

@@ -14,11 +14,17 @@
 #include <string_view>
 
 #include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace faults {
 
+using support::Fd;
+using support::read_file;
+using support::TempFolder;
+using support::write_all;
+
 // Typed input in memory, as a descriptor at its start.
-support::Fd memory_input(std::string_view bytes);
+Fd memory_input(std::string_view bytes);
 
 enum class Output { file, closed, full };
 

@@ -26,21 +26,11 @@
 #include "child.h"
 #include "fixture.h"
 #include "programs.h"
-#include "support/code_pages.h"
-#include "support/files.h"
-#include "support/temp_folder.h"
 
 namespace faults {
 namespace {
 
 namespace fs = std::filesystem;
-using support::cp1250;
-using support::cp852;
-using support::Fd;
-using support::read_file;
-using support::TempFolder;
-using support::write_all;
-using support::write_file;
 
 // The message of the error report a fixture expects, when it expects one.
 std::string own_message(const transcript::Fixture& fx) {
@@ -124,7 +114,7 @@ Outcome run_cut(const Program& p, const transcript::Fixture& fx, Cut cut) {
   for (const transcript::FileSection& f : fx.folders) fs::create_directories(folder / f.path);
   for (const transcript::FileSection& g : fx.given) {
     fs::create_directories((folder / g.path).parent_path());
-    write_file(folder / g.path, g.body.bytes);
+    support::write_file(folder / g.path, g.body.bytes);
   }
 
   std::string typed = fx.input.substr(0, cut.at);

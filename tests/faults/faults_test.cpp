@@ -16,20 +16,11 @@
 
 #include "child.h"
 #include "programs.h"
-#include "support/code_pages.h"
-#include "support/files.h"
-#include "support/temp_folder.h"
 
 namespace faults {
 namespace {
 
 namespace fs = std::filesystem;
-using support::cp1250;
-using support::cp852;
-using support::Fd;
-using support::read_file;
-using support::TempFolder;
-using support::write_all;
 
 // One run: the program in the folder run/ of a temporary folder, which keeps
 // its standard output and error beside it.

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "fixture.h"
-#include "support/code_pages.h"
 
 namespace faults {
 
@@ -14,7 +13,7 @@ std::string Program::typed_to_report() const {
 }
 
 std::string Program::closing() const {
-  return support::cp852(" Köszönöm a munkát! Nyomjon Enter -t ! ") + (empty_line_after_final_pause ? "\r\n" : "");
+  return cp852(" Köszönöm a munkát! Nyomjon Enter -t ! ") + (empty_line_after_final_pause ? "\r\n" : "");
 }
 
 const std::vector<Program>& programs() {

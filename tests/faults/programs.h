@@ -11,7 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "support/code_pages.h"
+
 namespace faults {
+
+// UTF-8 text in the console's code page (852) and in the report's (1250).
+using support::cp1250;
+using support::cp852;
 
 struct Program {
   std::string name;

@@ -48,12 +48,6 @@ Converter& encoder(CodePage page) {
   return page == CodePage::cp852 ? to852 : to1250;
 }
 
-std::string hex_byte(unsigned char b) {
-  char buf[5];
-  std::snprintf(buf, sizeof buf, "\\x%02X", b);
-  return buf;
-}
-
 }  // namespace
 
 std::string_view page_name(CodePage page) { return page == CodePage::cp852 ? "CP852" : "CP1250"; }
@@ -61,7 +55,8 @@ std::string_view page_name(CodePage page) { return page == CodePage::cp852 ? "CP
 std::string encode(std::string_view utf8, CodePage page) {
   for (std::size_t i = 0; i < utf8.size();) {
     std::size_t n = utf8_length(utf8, i);
-    if (n == 0) throw std::invalid_argument("malformed UTF-8 at byte " + hex_byte(static_cast<unsigned char>(utf8[i])));
+    if (n == 0)
+      throw std::invalid_argument("malformed UTF-8 at byte " + hex_escape(static_cast<unsigned char>(utf8[i])));
     i += n;
   }
   std::string out;
@@ -118,6 +113,12 @@ bool valid_utf8(std::string_view s) {
     i += n;
   }
   return true;
+}
+
+std::string hex_escape(unsigned char byte) {
+  char buf[5];
+  std::snprintf(buf, sizeof buf, "\\x%02X", byte);
+  return buf;
 }
 
 }  // namespace support

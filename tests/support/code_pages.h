@@ -35,4 +35,7 @@ std::size_t utf8_length(std::string_view s, std::size_t i);
 
 bool valid_utf8(std::string_view s);
 
+// A byte as an escape, "\x1A", the way fixtures and messages write it.
+std::string hex_escape(unsigned char byte);
+
 }  // namespace support

@@ -1,19 +1,12 @@
 #include "fixture.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "support/files.h"
 
 namespace transcript {
 
 namespace {
-
-std::string hex_byte(unsigned char b) {
-  char buf[5];
-  std::snprintf(buf, sizeof buf, "\\x%02X", b);
-  return buf;
-}
 
 struct Line {
   std::string_view text;
@@ -152,9 +145,9 @@ Fixture parse_fixture(std::string_view text, const std::string& file) {
       if (b == '\r')
         fail_at(file, line.number, "a CR in the fixture: fixtures have LF line ends (write a CR byte as \\x0D)");
       if ((b < 0x20 && b != '\t') || b == 0x7F)
-        fail_at(file, line.number, "control byte " + hex_byte(b) + " in the fixture (write it as \\xHH)");
+        fail_at(file, line.number, "control byte " + support::hex_escape(b) + " in the fixture (write it as \\xHH)");
       std::size_t n = support::utf8_length(s, i);
-      if (n == 0) fail_at(file, line.number, "malformed UTF-8 at byte " + hex_byte(b));
+      if (n == 0) fail_at(file, line.number, "malformed UTF-8 at byte " + support::hex_escape(b));
       i += n;
     }
   }
@@ -312,7 +305,7 @@ std::string fixture_text(std::string_view bytes, const std::vector<bool>* any, s
     const std::string& shown = support::decode_byte(b, page);
     // Control bytes, the no-break space and the soft hyphen would not show.
     bool invisible = b < 0x20 || b == 0x7F || shown.empty() || shown == "\u00A0" || shown == "\u00AD";
-    pieces.push_back(invisible ? hex_byte(b) : shown);
+    pieces.push_back(invisible ? support::hex_escape(b) : shown);
   }
   std::string out;
   for (std::size_t i = 0; i < pieces.size(); ++i) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 
+#include "support/code_pages.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/temp_folder.h"
@@ -145,9 +146,7 @@ std::string shown_path(std::string_view name) {
     auto b = static_cast<unsigned char>(name[i]);
     std::size_t n = b >= 0x20 && b != 0x7F ? support::utf8_length(name, i) : 0;
     if (n == 0) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", b);
-      out += escaped;
+      out += support::hex_escape(b);
       ++i;
       continue;
     }
