@@ -20,7 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A test that takes the write permission from a folder still leaves nothing
-// behind.
+// behind. (Root may empty any folder: run as root, this shows the removal
+// alone.)
 TEST(TempFolder, IsRemovedWithAllItHoldsUnwritableFoldersToo) {
   fs::path kept;
   {
