@@ -143,7 +143,10 @@ std::optional<Task> ask_equation(Run& run) {
   const Wide C = ask_number(run, "C : "_t);
   Task task{.euclid = false, .equation = normalised(A, B, C)};
   if (task.equation.A == 0 && task.equation.B == 0) {
-    say(con, task.equation.C == 0 ? " Az egyenletnek minden x,y valós szám gyöke."_t : " Az egyenletnek nincs gyöke."_t);
+    if (task.equation.C == 0)
+      say(con, " Az egyenletnek minden x,y valós szám gyöke."_t);
+    else
+      say(con, " Az egyenletnek nincs gyöke."_t);
     return std::nullopt;
   }
   con.end_line();
