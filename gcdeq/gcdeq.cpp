@@ -165,14 +165,14 @@ void show_numbers_in_report(Run& run, const Task& task) {
 }
 
 void show_equation_in_report(Run& run, const Task& task) {
-  const auto [A, B, C] = task.equation;
+  const Equation& e = task.equation;
   on_report(run, [&](Channel& rep) {
-    put(rep, " Ax+By=C  azaz  "_t, "   "_t, A);
-    if (B > 0)
-      put(rep, "x + "_t, B);
+    put(rep, " Ax+By=C  azaz  "_t, "   "_t, e.A);
+    if (e.B > 0)
+      put(rep, "x + "_t, e.B);
     else
-      put(rep, "x - "_t, magnitude(B));
-    say(rep, "y = "_t, C);
+      put(rep, "x - "_t, magnitude(e.B));
+    say(rep, "y = "_t, e.C);
     rep.end_line();
     say(rep, " egyenlet megoldása, "_t, task.back ? " visszafejtéssel"_t : " visszafejtés nélkül"_t);
     rep.end_line();
