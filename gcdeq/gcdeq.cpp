@@ -85,8 +85,8 @@ constexpr Differing negative_chain_end{"> "_t, ">"_t};
 constexpr Differing general_x{" x = x0+k*b/d = "_t, " x = x0+k*B/d = "_t};
 constexpr Differing general_y{" y = y0-k*a/d = "_t, " y = y0-k*A/d = "_t};
 
-// After this many division steps, every further step is followed by a
-// warning; 64-bit operands never come near it.
+// From this division step on, the direct table follows every step with a
+// warning; 64-bit operands take at most 90 steps, so it is a guard only.
 constexpr int step_guard = 498;
 
 // Returns whether the Euclidean algorithm was chosen ('e' or 'E'); any
