@@ -17,6 +17,7 @@
 #include <time.h>
 
 #include "factor.h"
+#include "trace_line.h"
 #include "size_estimate.h"
 
 namespace trialdiv {
@@ -91,8 +92,9 @@ void show_the_bound(Run& run, std::uint64_t ngyok) {
 
 // The trials, one console line each.
 void trace_the_trials(Run& run, TrialDivision& t) {
+  TraceLine line;
   while (trial_due(t)) {
-    say(run.console, " n/ = "_t, t.n, " ;  noszti = "_t, t.divisor);
+    line.show(run.console, t.n, t.divisor);
     try_divisor(t);
   }
 }

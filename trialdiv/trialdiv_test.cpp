@@ -1,10 +1,13 @@
 #include "trialdiv.h"
 #include "factor.h"
 #include "in_memory_run.h"
+#include "trace_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -76,6 +79,54 @@ TEST(TimeUsed, DifferenceOfTheWrappingTickCounterAsShown) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(frame::real_format(seconds_between(c.start, c.end), 6, 2), c.shown) << c.start << " to " << c.end;
+}
+
+// The bytes a console channel wrote to a memory file, once `write` is done.
+template <class Write>
+std::string console_bytes(Write&& write) {
+  int fd = ::memfd_create("trace", 0);
+  EXPECT_GE(fd, 0);
+  {
+    frame::Channel console(frame::Channel::Kind::console);
+    console.attach(fd, false);
+    write(console);
+    console.flush_all();
+  }
+  std::string bytes(static_cast<std::size_t>(::lseek(fd, 0, SEEK_CUR)), '\0');
+  EXPECT_EQ(::pread(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+  ::close(fd);
+  return bytes;
+}
+
+// The kept trace line writes what the line written piece by piece would:
+// divisors stepped by 2 across one digit more, a new n with the same
+// divisor, a divisor that jumps, the widest numbers.
+TEST(TraceLine, SameBytesAsTheLineWrittenPieceByPiece) {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> trials;
+  for (std::uint64_t d = 3; d <= 2003; d += 2) trials.emplace_back(1000000007, d);
+  trials.emplace_back(99991, 2003);
+  trials.emplace_back(99991, 2005);
+  trials.emplace_back(33, 3);
+  trials.emplace_back(11, 3);
+  for (std::uint64_t d = 999999991; d <= 1000000011; d += 2) trials.emplace_back(9000000000000000000, d);
+  for (std::uint64_t d = 9999999991; d <= 10000000011; d += 2) trials.emplace_back(9000000000000000000, d);
+  constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+  trials.emplace_back(most, most - 4);
+  trials.emplace_back(most, most - 2);
+  trials.emplace_back(most, most);
+  trials.emplace_back(7, 3);
+
+  std::string kept = console_bytes([&](frame::Channel& con) {
+    TraceLine line;
+    for (auto [n, d] : trials) line.show(con, n, d);
+  });
+  std::string pieces = console_bytes([&](frame::Channel& con) {
+    for (auto [n, d] : trials) frame::say(con, " n/ = "_t, n, " ;  noszti = "_t, d);
+  });
+  EXPECT_EQ(kept.size(), pieces.size());
+  EXPECT_TRUE(kept == pieces) << "the first difference at byte "
+                              << std::mismatch(kept.begin(), kept.end(), pieces.begin(), pieces.end()).first -
+                                     kept.begin();
 }
 
 // A whole run on the typed bytes, through memory files; the console bytes.
