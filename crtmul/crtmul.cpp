@@ -1,16 +1,39 @@
 // crtmul: a system of simultaneous congruences x = a_i (mod m_i) solved by
-// the Chinese remainder theorem, step by step (M, the quotients A_i, the
-// auxiliary congruences A_i*y = 1 (mod m_i), the particular and the general
-// solution), or the product of two numbers U and V rebuilt from its residues
-// modulo pairwise coprime moduli through the same steps.
+// the Chinese remainder theorem, step by step, or the product of two numbers
+// U and V rebuilt from its residues modulo pairwise coprime moduli through
+// the same steps.
+//
+// The theorem: when the moduli m_1 .. m_n are pairwise coprime, the system
+// has exactly one solution below their product M = m_1*...*m_n. The
+// quotient A_i = M/m_i is divisible by every modulus but m_i and coprime to
+// m_i, so the auxiliary congruence A_i*y = 1 (mod m_i) has a solution y_i,
+// found by the Euclidean algorithm on the linear equation
+// c_i*y - m_i*z = 1 with c_i = A_i mod m_i (euclid.h). The term A_i*y_i*a_i
+// is then a_i modulo m_i and 0 modulo every other modulus, so their sum
+// x0 = SUM A_i*y_i*a_i solves the whole system, and every solution is
+// x0 + k*M.
+//
+// The product mode turns a multiplication into such a system: the residues
+// of U*V are those of u_i*v_i, u_i and v_i the residues of the factors, and
+// when M exceeds |U*V| the least solution x0 is U*V itself, or U*V + M for a
+// negative product.
+//
+// The checks that a data-entry pass must pass keep every number of the
+// computation within 64 bits: each modulus and their product below 10^18 by
+// the decimal size estimate (frame/size_estimate.h), pairwise coprime by
+// the gcd, and in the product mode |U*V| below M. Only the sum x0 (a term
+// reaches almost M*|a_i|) and the product of two residues take 128 bits.
+//
+// The dialogue below reads in the order the student sees it; each step
+// writes its own lines, to the console and, once the report is open, to the
+// report, and the arithmetic between them is kept in small functions of its
+// own.
 #include "crtmul.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "euclid.h"
 #include "checked.h"
 #include "size_estimate.h"
 
@@ -21,267 +44,377 @@ using namespace frame;
 namespace {
 
 constexpr int max_moduli = 100;
+// Decimal digits: the bound on every number, on the moduli's product and
+// on U*V, refusing 10^18 itself (frame/size_estimate.h).
+constexpr long double max_size = 18;
+
+// The run's values and tables, shared by the steps. Positions 1..n of the
+// tables: residues, moduli, the quotients M/m_i and the solutions of the
+// auxiliary congruences. A residue that is never read stays 0.
+struct Task {
+  bool product = false;  // N: U*V rebuilt from its residues
+  std::int64_t U = 1, V = 1;
+  int n = 0;
+  std::array<std::int64_t, max_moduli + 1> a{}, m{}, A{}, y{};
+  std::int64_t M = 1;
+  Wide S = 0;  // the raw sum of the terms A_i*y_i*a_i
+  Wide X = 0;  // x0: S reduced to 0 .. M-1
+};
+
+// ---- Arithmetic --------------------------------------------------------
 
 Wide magnitude(std::int64_t x) { return x < 0 ? -static_cast<Wide>(x) : static_cast<Wide>(x); }
 
-}  // namespace
+// A zero factor makes the product zero, which always fits.
+bool product_may_fit(std::int64_t U, std::int64_t V) {
+  return U == 0 || V == 0 || size_estimate_of_product(U, V) < max_size;
+}
 
-void dialogue(Run& run) {
+// -2^63 has no positive counterpart and stays as typed; its size refuses it.
+void drop_the_signs(Task& t) {
+  for (int i = 1; i <= t.n; ++i)
+    if (t.m[i] < 0 && t.m[i] != std::numeric_limits<std::int64_t>::min()) t.m[i] = -t.m[i];
+}
+
+// The moduli's product. The checks keep it below about 10^18.
+std::int64_t product_of_moduli(const Task& t) {
+  std::int64_t M = 1;
+  for (int i = 1; i <= t.n; ++i) M *= t.m[i];
+  return M;
+}
+
+// The residue of U*V from those of U and V (truncated remainders, so a
+// negative factor gives negative residues).
+std::int64_t residue_of_product(std::int64_t u, std::int64_t v, std::int64_t m) {
+  return static_cast<std::int64_t>(static_cast<Wide>(u) * v % m);
+}
+
+// The raw sum in 128 bits: a term reaches almost M*|a_i|, beyond 64 bits for
+// large residues. At most 15 moduli above 1 fit below 10^18 and a modulus 1
+// gives y = 0, so the sum always fits.
+Wide sum_of_terms(const Task& t) {
+  Wide S = 0;
+  for (int i = 1; i <= t.n; ++i) S += static_cast<Wide>(t.A[i]) * t.y[i] * t.a[i];
+  return S;
+}
+
+Wide least_residue(Wide S, std::int64_t M) {
+  const Wide X = S % M;
+  return X < 0 ? X + M : X;
+}
+
+// |U*V| < M, so x0 is U*V itself, or U*V + M for a negative product.
+Wide product_from_solution(const Task& t) {
+  const bool negative = (t.U < 0) != (t.V < 0) && t.U != 0 && t.V != 0;
+  return negative ? t.X - t.M : t.X;
+}
+
+// ---- Questions -----------------------------------------------------------
+
+// N multiplies; every other answer solves a congruence system, as k does.
+bool ask_the_task(Run& run) {
+  put(run.console, "Szimultán kongruenciarendszer megoldása (k) "_t, " vagy Nagy számok szorzása (N) "_t);
+  run.console.flush();
+  const int mode = choice_answer(run);
+  run.console.end_line();
+  return mode == 'N' || mode == 'n';
+}
+
+void ask_the_factors(Run& run, Task& t) {
   Channel& con = run.console;
-  Channel& rep = run.report;
-
-  // Positions 1..n: residues, moduli, the quotients M/m_i and the solutions
-  // of the auxiliary congruences. A residue that is never read stays 0.
-  std::array<std::int64_t, max_moduli + 1> a{}, m{}, A{}, y{};
-
-  opening(run);
-
-  put(con, "Szimultán kongruenciarendszer megoldása (k) "_t, " vagy Nagy számok szorzása (N) "_t);
-  con.flush();
-  int mode = choice_answer(run);
-  if (mode >= 'a' && mode <= 'z') mode = mode - 'a' + 'A';
-  // N multiplies; every other answer solves a congruence system, as k does.
-  const bool product = mode == 'N';
-  con.end_line();
-  input_rules(run);
-
-  std::int64_t U = 1, V = 1;
-  if (product) {
-    say(con, "A számok abszolút értéke és SZORZATUK is legfeljebb 10^18 lehet,"_t);
-    U = ask_number(run, " egyik szám: U= "_t);
-    V = ask_number(run, " másik szám: V= "_t);
-    // A zero factor makes the product zero, which always fits.
-    while (U != 0 && V != 0 && size_estimate_of_product(U, V) >= 18) {
-      say(con, " a számok várható szorzata túl nagy "_t);
-      U = again(run, ask_number(run, " egyik szám: U= "_t));
-      V = again(run, ask_number(run, " másik szám: V= "_t));
-    }
-    con.end_line();
+  say(con, "A számok abszolút értéke és SZORZATUK is legfeljebb 10^18 lehet,"_t);
+  t.U = ask_number(run, " egyik szám: U= "_t);
+  t.V = ask_number(run, " másik szám: V= "_t);
+  while (!product_may_fit(t.U, t.V)) {
+    say(con, " a számok várható szorzata túl nagy "_t);
+    t.U = again(run, ask_number(run, " egyik szám: U= "_t));
+    t.V = again(run, ask_number(run, " másik szám: V= "_t));
   }
+  con.end_line();
+}
 
-  auto count_prompt = [&] {
-    put(con, "Modulusok száma (max."_t, max_moduli, "): "_t);
-    con.flush();
+int ask_the_number_of_moduli(Run& run) {
+  auto prompt = [&] {
+    put(run.console, "Modulusok száma (max."_t, max_moduli, "): "_t);
+    run.console.flush();
   };
-  count_prompt();
+  prompt();
   int n = numeric_answer32(run);
   while (n < 1 || n > max_moduli) {
-    count_prompt();
+    prompt();
     n = again(run, numeric_answer32(run));
   }
+  return n;
+}
 
-  // Data-entry passes, until the moduli pass every check. Every value of a
-  // pass is asked again after a failed one.
-  bool repeated_pass = false;
-  bool retry;
-  do {
-    con.end_line();
-    say(con, " a számok abszolút értéke legfeljebb 10^18 lehet,"_t);
-    say(con, "   sőt a modulusok SZORZATA is legfeljebb 10^18 lehet,"_t);
-    if (product) say(con, "   de a modulusok SZORZATA > U*V   is kell, "_t);
-    say(con, " a modulusoknak relatív prímeknek kell lenniük,"_t);
-    con.end_line();
-
-    auto answer = [&] {
-      std::int64_t value = numeric_answer(run);
-      return repeated_pass ? again(run, value) : value;
-    };
-    for (int i = 1; i <= n; ++i) {
-      if (!product) {
-        put(con, right(i, 2), ".kongruencia: x = "_t);
-        con.flush();
-        a[i] = answer();
-        put(con, "                               (mod "_t);
-        con.flush();
-        m[i] = answer();
-      } else {
-        put(con, right(i, 2), ". modulus: m["_t, right(i, 2), "] = "_t);
-        con.flush();
-        m[i] = answer();
-      }
-    }
-
-    retry = false;
-    // Each modulus on its own. -2^63 has no positive counterpart and stays
-    // as typed; its size refuses it. A zero modulus has no size and adds
-    // nothing to the sum of sizes.
-    double size_sum = 0;
-    bool zero_modulus = false;
-    for (int i = 1; i <= n; ++i) {
-      if (m[i] < 0 && m[i] != std::numeric_limits<std::int64_t>::min()) m[i] = -m[i];
-      if (m[i] == 0) {
-        say(con, right(i, 2), ". modulus nem lehet 0 !"_t);
-        retry = true;
-        zero_modulus = true;
-        continue;
-      }
-      const long double size = size_estimate(m[i]);
-      if (size > 18) {
-        say(con, right(i, 2), ". modulus túl nagy !"_t);
-        retry = true;
-      }
-      size_sum = static_cast<double>(size_sum + size);
-    }
-    if (size_sum > 18) {
-      say(con, " modulusok szorzata túl nagy !"_t);
-      retry = true;
-    }
-    if (product && U != 0 && V != 0) {
-      bool too_small = size_estimate_of_product(U, V) >= size_sum;
-      // The estimates can pass a product within a hair of M: where M is
-      // known to fit, the exact comparison decides.
-      if (!too_small && !zero_modulus && size_sum <= 18) {
-        Wide M = 1;
-        for (int i = 1; i <= n; ++i) M *= m[i];
-        too_small = magnitude(U) * magnitude(V) >= M;
-      }
-      if (too_small) {
-        say(con, " várhatóan:  U*V > modulusok szorzata !"_t);
-        retry = true;
-      }
-    }
-    // Every pair that is not coprime gets its own line. A gcd of -1 (from
-    // the modulus -2^63) counts as coprime.
-    for (int i = 1; i < n; ++i)
-      for (int j = i + 1; j <= n; ++j) {
-        const std::int64_t g = gcd(run, m[i], m[j]);
-        if (g != 1 && g != -1) {
-          say(con, "Hiba: "_t, m[i], " és "_t, m[j], " nem relatív prím!"_t);
-          retry = true;
-        }
-      }
-    if (retry) say(con, " Adja meg újra az adatokat: (kilépés: CTRL+C)"_t);
-    repeated_pass = true;
-  } while (retry);
+void show_the_limits(Run& run, bool product) {
+  Channel& con = run.console;
   con.end_line();
+  say(con, " a számok abszolút értéke legfeljebb 10^18 lehet,"_t);
+  say(con, "   sőt a modulusok SZORZATA is legfeljebb 10^18 lehet,"_t);
+  if (product) say(con, "   de a modulusok SZORZATA > U*V   is kell, "_t);
+  say(con, " a modulusoknak relatív prímeknek kell lenniük,"_t);
+  con.end_line();
+}
 
-  report_question(run);
-
-  if (!product) {
-    if (rep.is_open()) say(rep, "Feladat: Szimultán kongruenciarendszer megoldása."_t);
-  } else {
-    if (rep.is_open()) {
-      say(rep, "Feladat: Két nagy szám szorzása."_t);
-      say(rep, "  egyik szám: U= "_t, U);
-      say(rep, "  másik szám: V= "_t, V);
-      rep.end_line();
-      say(rep, " A modulusok: "_t);
-      for (int i = 1; i <= n; ++i) say(rep, " m"_t, i, " = "_t, m[i]);
-      rep.end_line();
+// One data-entry pass: every residue and modulus, or in the product mode
+// every modulus. A repeated pass is asked again after a failed one.
+void ask_the_congruences(Run& run, Task& t, bool repeated) {
+  Channel& con = run.console;
+  auto answer = [&] {
+    const std::int64_t value = numeric_answer(run);
+    return repeated ? again(run, value) : value;
+  };
+  for (int i = 1; i <= t.n; ++i) {
+    if (t.product) {
+      put(con, right(i, 2), ". modulus: m["_t, right(i, 2), "] = "_t);
+      con.flush();
+      t.m[i] = answer();
+      continue;
     }
-
-    // The residues of U*V, from those of U and V (truncated remainders, so
-    // a negative factor gives negative residues).
-    con.end_line();
-    say(con, " Az U*V szorzat maradékai: "_t);
-    for (int i = 1; i <= n; ++i) {
-      const std::int64_t u = int_mod(U, m[i]);
-      const std::int64_t v = int_mod(V, m[i]);
-      a[i] = static_cast<std::int64_t>(static_cast<Wide>(u) * v % m[i]);
-      say(con, "a"_t, right(i, 2), " = U*V = "_t, u, "*"_t, v, " = "_t, a[i], " (mod "_t, m[i], ")"_t);
-      if (rep.is_open()) say(rep, "a"_t, i, " = U*V = "_t, u, "*"_t, v, " = "_t, a[i], " (mod "_t, m[i], ")"_t);
-    }
+    put(con, right(i, 2), ".kongruencia: x = "_t);
+    con.flush();
+    t.a[i] = answer();
+    put(con, "                               (mod "_t);
+    con.flush();
+    t.m[i] = answer();
   }
+}
 
-  auto system_echo = [&](Channel& ch) {
+// ---- The checks of a pass ------------------------------------------------
+
+struct Sizes {
+  double sum = 0;        // of the moduli's sizes; a zero modulus has none
+  bool zero = false;     // a modulus is 0
+  bool refused = false;  // a modulus is 0 or too large
+};
+
+// Each modulus on its own, a line for each one refused.
+Sizes check_each_modulus(Run& run, const Task& t) {
+  Sizes sizes;
+  for (int i = 1; i <= t.n; ++i) {
+    if (t.m[i] == 0) {
+      say(run.console, right(i, 2), ". modulus nem lehet 0 !"_t);
+      sizes.zero = sizes.refused = true;
+      continue;
+    }
+    const long double size = size_estimate(t.m[i]);
+    if (size > max_size) {
+      say(run.console, right(i, 2), ". modulus túl nagy !"_t);
+      sizes.refused = true;
+    }
+    sizes.sum = static_cast<double>(sizes.sum + size);
+  }
+  return sizes;
+}
+
+// In the product mode: |U*V| must stay below M. The estimates can pass a
+// product within a hair of M: where M is known to fit, the exact comparison
+// decides.
+bool product_not_below_the_moduli(const Task& t, const Sizes& sizes) {
+  if (t.U == 0 || t.V == 0) return false;
+  if (size_estimate_of_product(t.U, t.V) >= sizes.sum) return true;
+  if (sizes.zero || sizes.sum > max_size) return false;
+  Wide M = 1;
+  for (int i = 1; i <= t.n; ++i) M *= t.m[i];
+  return magnitude(t.U) * magnitude(t.V) >= M;
+}
+
+// Every pair that is not coprime gets its own line. A gcd of -1 (from the
+// modulus -2^63) counts as coprime.
+bool pairs_are_coprime(Run& run, const Task& t) {
+  bool coprime = true;
+  for (int i = 1; i < t.n; ++i)
+    for (int j = i + 1; j <= t.n; ++j) {
+      const std::int64_t g = result_or_end(run, gcd(t.m[i], t.m[j]));
+      if (g != 1 && g != -1) {
+        say(run.console, "Hiba: "_t, t.m[i], " és "_t, t.m[j], " nem relatív prím!"_t);
+        coprime = false;
+      }
+    }
+  return coprime;
+}
+
+// Every check of the pass, each failed one with its line.
+bool moduli_pass_every_check(Run& run, Task& t) {
+  drop_the_signs(t);
+  const Sizes sizes = check_each_modulus(run, t);
+  bool pass = !sizes.refused;
+  if (sizes.sum > max_size) {
+    say(run.console, " modulusok szorzata túl nagy !"_t);
+    pass = false;
+  }
+  if (t.product && product_not_below_the_moduli(t, sizes)) {
+    say(run.console, " várhatóan:  U*V > modulusok szorzata !"_t);
+    pass = false;
+  }
+  if (!pairs_are_coprime(run, t)) pass = false;
+  return pass;
+}
+
+// Data-entry passes until the moduli pass every check.
+void ask_the_moduli(Run& run, Task& t) {
+  for (bool repeated = false;; repeated = true) {
+    show_the_limits(run, t.product);
+    ask_the_congruences(run, t, repeated);
+    if (moduli_pass_every_check(run, t)) break;
+    say(run.console, " Adja meg újra az adatokat: (kilépés: CTRL+C)"_t);
+  }
+  run.console.end_line();
+}
+
+// ---- The solution --------------------------------------------------------
+
+void report_the_task(Run& run, const Task& t) {
+  on_report(run, [&](Channel& rep) {
+    if (!t.product) {
+      say(rep, "Feladat: Szimultán kongruenciarendszer megoldása."_t);
+      return;
+    }
+    say(rep, "Feladat: Két nagy szám szorzása."_t);
+    say(rep, "  egyik szám: U= "_t, t.U);
+    say(rep, "  másik szám: V= "_t, t.V);
+    rep.end_line();
+    say(rep, " A modulusok: "_t);
+    for (int i = 1; i <= t.n; ++i) say(rep, " m"_t, i, " = "_t, t.m[i]);
+    rep.end_line();
+  });
+}
+
+void show_the_residues_of_the_product(Run& run, Task& t) {
+  Channel& con = run.console;
+  con.end_line();
+  say(con, " Az U*V szorzat maradékai: "_t);
+  for (int i = 1; i <= t.n; ++i) {
+    const std::int64_t u = int_mod(t.U, t.m[i]);
+    const std::int64_t v = int_mod(t.V, t.m[i]);
+    t.a[i] = residue_of_product(u, v, t.m[i]);
+    say(con, "a"_t, right(i, 2), " = U*V = "_t, u, "*"_t, v, " = "_t, t.a[i], " (mod "_t, t.m[i], ")"_t);
+    say_report(run, "a"_t, i, " = U*V = "_t, u, "*"_t, v, " = "_t, t.a[i], " (mod "_t, t.m[i], ")"_t);
+  }
+}
+
+// The system to solve: on the console in the product mode only, where the
+// residues were computed rather than typed.
+void show_the_system(Run& run, const Task& t) {
+  auto system = [&](Channel& ch) {
     ch.end_line();
     say(ch, " A megoldandó kongruencia-rendszer:"_t);
     ch.end_line();
-    for (int i = 1; i <= n; ++i) say(ch, right(i, 3), ")  x = "_t, a[i], "   (mod "_t, m[i], ")"_t);
+    for (int i = 1; i <= t.n; ++i) say(ch, right(i, 3), ")  x = "_t, t.a[i], "   (mod "_t, t.m[i], ")"_t);
   };
-  if (product) system_echo(con);
-  if (rep.is_open()) system_echo(rep);
+  if (t.product)
+    on_both(run, system);
+  else
+    on_report(run, system);
+}
 
-  con.end_line();
-  say(con, " A MEGOLDÁS:"_t);
-  con.end_line();
-  if (rep.is_open()) {
-    rep.end_line();
-    say(rep, " A MEGOLDÁS:"_t);
-    rep.end_line();
-  }
+void show_the_product_of_the_moduli(Run& run, Task& t) {
+  on_both(run, [](Channel& ch) {
+    ch.end_line();
+    say(ch, " A MEGOLDÁS:"_t);
+    ch.end_line();
+  });
+  t.M = product_of_moduli(t);
+  run.console.end_line();
+  say_both(run, " modulusok szorzata:  M = "_t, t.M);
+}
 
-  // The checks keep the product of the moduli below about 10^18.
-  std::int64_t M = 1;
-  for (int i = 1; i <= n; ++i) M *= m[i];
-  con.end_line();
-  say(con, " modulusok szorzata:  M = "_t, M);
-  if (rep.is_open()) say(rep, " modulusok szorzata:  M = "_t, M);
+// A_i = M/m_i, and c_i, its residue, where it is not below m_i already.
+// The line is left open and flushed before its end.
+void show_the_quotient(Run& run, int i, std::int64_t A, std::int64_t c, std::int64_t m) {
+  on_both(run, [&](Channel& ch) {
+    ch.end_line();
+    put(ch, "A"_t, i, " = M/m"_t, i, " = "_t, A, ", "_t);
+    ch.flush();
+    if (c != A)
+      say(ch, " = "_t, c, " (mod "_t, m, ")"_t);
+    else
+      ch.end_line();
+  });
+}
 
-  for (int i = 1; i <= n; ++i) {
-    A[i] = M / m[i];
-    const bool reduced = A[i] > m[i] - 1;
-    const std::int64_t c = reduced ? A[i] % m[i] : A[i];
-    auto quotient_line = [&](Channel& ch) {
-      put(ch, "A"_t, i, " = M/m"_t, i, " = "_t, A[i], ", "_t);
-      ch.flush();
-      if (reduced)
-        say(ch, " = "_t, c, " (mod "_t, m[i], ")"_t);
-      else
-        ch.end_line();
-    };
-    con.end_line();
-    quotient_line(con);
-    if (rep.is_open()) {
-      rep.end_line();
-      quotient_line(rep);
-    }
-
-    y[i] = linear_equation(run, c, -m[i], 1).x;
-    if (y[i] < 0) y[i] += m[i];
-    auto congruence_lines = [&](Channel& ch) {
+// A_i*y_i = 1 (mod m_i) for each modulus: c_i*y - m_i*z = 1, y taken below
+// m_i.
+void solve_the_auxiliary_congruences(Run& run, Task& t) {
+  for (int i = 1; i <= t.n; ++i) {
+    t.A[i] = t.M / t.m[i];
+    const std::int64_t c = t.A[i] > t.m[i] - 1 ? t.A[i] % t.m[i] : t.A[i];
+    show_the_quotient(run, i, t.A[i], c, t.m[i]);
+    t.y[i] = result_or_end(run, linear_equation(c, -t.m[i], 1)).x;
+    if (t.y[i] < 0) t.y[i] += t.m[i];
+    on_both(run, [&](Channel& ch) {
       say(ch, "  az  A"_t, i, "*y"_t, i, "=1 (mod m"_t, i, ")  kongruencia és megoldása:"_t);
-      say(ch, "      "_t, c, "*y"_t, i, "=1 (mod "_t, m[i], ")  =>  y"_t, i, " = "_t, y[i]);
-    };
-    congruence_lines(con);
-    if (rep.is_open()) congruence_lines(rep);
+      say(ch, "      "_t, c, "*y"_t, i, "=1 (mod "_t, t.m[i], ")  =>  y"_t, i, " = "_t, t.y[i]);
+    });
   }
+}
 
-  // The raw sum in 128 bits: a term reaches almost M*|a_i|, beyond 64 bits
-  // for large residues. At most 15 moduli above 1 fit below 10^18 and a
-  // modulus 1 gives y = 0, so the sum always fits.
-  Wide S = 0;
-  for (int i = 1; i <= n; ++i) S += static_cast<Wide>(A[i]) * y[i] * a[i];
-  Wide X = S % M;
-  if (X < 0) X += M;
+void write_the_sum(Channel& ch, Text opening_text, const Task& t) {
+  put(ch, opening_text);
+  for (int i = 1; i <= t.n; ++i) put(ch, " + "_t, t.A[i], "*"_t, t.y[i], "*"_t, t.a[i]);
+  ch.end_line();
+  put(ch, " = "_t, t.S);
+  if (t.S < 0 || t.S > t.M - 1) put(ch, " = "_t, t.X, " (mod M)"_t);
+  ch.end_line();
+  ch.end_line();
+}
 
-  auto sum_lines = [&](Channel& ch, Text opening_text) {
-    put(ch, opening_text);
-    for (int i = 1; i <= n; ++i) put(ch, " + "_t, A[i], "*"_t, y[i], "*"_t, a[i]);
-    ch.end_line();
-    put(ch, " = "_t, S);
-    if (S < 0 || S > M - 1) put(ch, " = "_t, X, " (mod M)"_t);
-    ch.end_line();
-    ch.end_line();
-  };
-  con.end_line();
-  say(con, " A kongruenciarendszer egy megoldása: "_t);
-  sum_lines(con, " x0 = SUM (Ai*yi*ai) =  "_t);
-  if (rep.is_open()) {
+void show_the_particular_solution(Run& run, Task& t) {
+  t.S = sum_of_terms(t);
+  t.X = least_residue(t.S, t.M);
+  run.console.end_line();
+  say(run.console, " A kongruenciarendszer egy megoldása: "_t);
+  write_the_sum(run.console, " x0 = SUM (Ai*yi*ai) =  "_t, t);
+  on_report(run, [&](Channel& rep) {
     rep.end_line();
     say(rep, " A kongruenciarendszer egy megoldása: "_t);
     rep.end_line();
-    sum_lines(rep, " x0 = SUM (Ai*yi*ai) = "_t);
-  }
+    write_the_sum(rep, " x0 = SUM (Ai*yi*ai) = "_t, t);
+  });
+}
 
-  if (!product) {
-    // Left open: the closing's line ends finish it.
-    auto general_solution = [&](Channel& ch) {
-      say(ch, " az általános megoldás: "_t);
-      ch.end_line();
-      put(ch, "   x  =  x0 + k*M  =  "_t, X, " + k*"_t, M, "   (k egész)"_t);
-      ch.flush();
-    };
-    general_solution(con);
-    if (rep.is_open()) general_solution(rep);
-  } else {
-    // |U*V| < M, so X is U*V itself, or U*V + M for a negative product.
-    const bool negative = (U < 0) != (V < 0) && U != 0 && V != 0;
-    const Wide value = negative ? X - M : X;
-    say(con, "  Tehát a szorzat értéke: U*V = "_t, value);
-    if (rep.is_open()) say(rep, "  Tehát a szorzat értéke: U*V = "_t, value);
-  }
+// Left open: the closing's line ends finish it.
+void show_the_general_solution(Run& run, const Task& t) {
+  on_both(run, [&](Channel& ch) {
+    say(ch, " az általános megoldás: "_t);
+    ch.end_line();
+    put(ch, "   x  =  x0 + k*M  =  "_t, t.X, " + k*"_t, t.M, "   (k egész)"_t);
+    ch.flush();
+  });
+}
 
+void show_the_product(Run& run, const Task& t) {
+  say_both(run, "  Tehát a szorzat értéke: U*V = "_t, product_from_solution(t));
+}
+
+}  // namespace
+
+void too_many_steps(Run& run) {
+  say(run.console, " túl sok lépés"_t);
+  throw ImmediateEnd{0};
+}
+
+void dialogue(Run& run) {
+  Task t;
+  opening(run);
+  t.product = ask_the_task(run);
+  input_rules(run);
+  if (t.product) ask_the_factors(run, t);
+  t.n = ask_the_number_of_moduli(run);
+  ask_the_moduli(run, t);
+  report_question(run);
+
+  report_the_task(run, t);
+  if (t.product) show_the_residues_of_the_product(run, t);
+  show_the_system(run, t);
+  show_the_product_of_the_moduli(run, t);
+  solve_the_auxiliary_congruences(run, t);
+  show_the_particular_solution(run, t);
+  if (t.product)
+    show_the_product(run, t);
+  else
+    show_the_general_solution(run, t);
   closing(run);
 }
 

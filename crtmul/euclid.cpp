@@ -1,78 +1,94 @@
 #include "euclid.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
+#include <utility>
 
 #include "checked.h"
+#include "format.h"
 
 namespace crtmul {
 
-using namespace frame;
+using frame::int_div;
+using frame::int_mod;
+using frame::Wide;
 
 namespace {
 
-// r_0 .. r_99: the 98th division step ends the run, so no more are held.
-constexpr int max_remainders = 100;
+// The division steps r_(i+1) = r_(i-1) mod r_i, from r_0 and r_1 while r_i is
+// not 0, with their quotients q_(i+1) = r_(i-1) div r_i.
+struct Steps {
+  std::array<std::int64_t, step_limit + 2> q{};  // q_2 .. q_(k+1); the last step makes q_(step_limit+1)
+  int k = 0;                                      // the index of the last non-zero remainder
+  std::int64_t g = 0;                             // r_k
+};
 
-[[noreturn]] void too_many_steps(Run& run) {
-  say(run.console, " túl sok lépés"_t);
-  throw ImmediateEnd{0};
+Outcome<Steps> division_steps(std::int64_t r0, std::int64_t r1, int steps_allowed) {
+  const int limit = std::min(steps_allowed, step_limit);
+  Steps steps;
+  std::int64_t previous = r0, current = r1;
+  int i = 1;
+  while (current != 0) {
+    steps.q[i + 1] = int_div(previous, current);
+    previous = std::exchange(current, int_mod(previous, current));
+    ++i;
+    if (i - 1 >= limit) return Stop::step_limit;
+  }
+  steps.k = i - 1;
+  steps.g = previous;
+  return steps;
+}
+
+struct Coefficients {
+  Wide x, y;
+};
+
+// (x_2, y_2) with r_0*x_2 + r_1*y_2 = g, keeping r_(j-2)*x_j + r_(j-1)*y_j = g
+// from j = k down to 2. The coefficients stay below the operands, but a
+// product q_j*y_(j+1) is formed in 128 bits so that no operand can make it
+// overflow.
+Coefficients back_substitute(const Steps& steps) {
+  if (steps.k == 0) return {1, 0};  // r_1 = 0: g = r_0
+  if (steps.k == 1) return {0, 1};  // r_1 divides r_0: g = r_1
+  Wide x = 1, y = -static_cast<Wide>(steps.q[steps.k]);
+  for (int j = steps.k - 1; j >= 2; --j) {
+    const Wide next_y = x - steps.q[j] * y;
+    x = y;
+    y = next_y;
+  }
+  return {x, y};
+}
+
+bool fits(Wide v) {
+  return v >= std::numeric_limits<std::int64_t>::min() && v <= std::numeric_limits<std::int64_t>::max();
 }
 
 }  // namespace
 
-std::int64_t gcd(Run& run, std::int64_t a, std::int64_t b) {
+Outcome<std::int64_t> gcd(std::int64_t a, std::int64_t b, int steps_allowed) {
   if (b > a) std::swap(a, b);
-  std::array<std::int64_t, max_remainders> r{};
-  r[0] = a;
-  r[1] = b;
-  if (b == 0) return a;
-  int i = 1;
-  while (r[i] != 0) {
-    r[i + 1] = int_mod(r[i - 1], r[i]);
-    ++i;
-    if (i == max_remainders - 1) too_many_steps(run);
-  }
-  return r[i - 1];
+  const Outcome<Steps> steps = division_steps(a, b, steps_allowed);
+  if (const Stop* stop = std::get_if<Stop>(&steps)) return *stop;
+  return std::get<Steps>(steps).g;
 }
 
-Solution linear_equation(Run& run, std::int64_t a, std::int64_t b, std::int64_t w) {
+Outcome<Solution> linear_equation(std::int64_t a, std::int64_t b, std::int64_t w, int steps_allowed) {
   const bool exchanged = b > a;
   if (exchanged) std::swap(a, b);
-  std::array<std::int64_t, max_remainders> r{}, q{};
-  r[0] = a;
-  r[1] = b;
-  int i = 1;
-  while (r[i] != 0) {
-    q[i + 1] = int_div(r[i - 1], r[i]);
-    r[i + 1] = int_mod(r[i - 1], r[i]);
-    ++i;
-    if (i == max_remainders - 1) too_many_steps(run);
-  }
-  const int k = i - 1;
-  const std::int64_t g = r[k];
-  if (int_mod(w, g) != 0) too_many_steps(run);
+  const Outcome<Steps> outcome = division_steps(a, b, steps_allowed);
+  if (const Stop* stop = std::get_if<Stop>(&outcome)) return *stop;
+  const Steps& steps = std::get<Steps>(outcome);
+  if (steps.g == 0) return w == 0 ? Outcome<Solution>{Solution{0, 0}} : Stop::no_solution;
+  if (int_mod(w, steps.g) != 0) return Stop::no_solution;
 
-  // r_(j-2)*x_j + r_(j-1)*y_j = g, from j = k down to 2. The coefficients
-  // stay below the operands, but a product q_j*y_(j+1) is formed in 128
-  // bits so that no operand can make it overflow.
-  Wide x2 = 1, y2 = 0;  // k = 0: g = r_0
-  if (k == 1) {
-    x2 = 0;
-    y2 = 1;
-  } else if (k >= 2) {
-    Wide x = 1, y = -static_cast<Wide>(q[k]);
-    for (int j = k - 1; j >= 2; --j) {
-      Wide next_y = x - q[j] * y;
-      x = y;
-      y = next_y;
-    }
-    x2 = x;
-    y2 = y;
-  }
-  const Wide coef_a = exchanged ? y2 : x2;
-  const Wide coef_b = exchanged ? x2 : y2;
-  const Wide factor = static_cast<Wide>(w) / g;
-  return Solution{static_cast<std::int64_t>(factor * coef_a), static_cast<std::int64_t>(factor * coef_b)};
+  const auto [x2, y2] = back_substitute(steps);
+  // A negative g flips the signs here, so that a*x + b*y = w in every case.
+  const Wide factor = static_cast<Wide>(w) / steps.g;
+  const Wide x = factor * (exchanged ? y2 : x2);
+  const Wide y = factor * (exchanged ? x2 : y2);
+  if (!fits(x) || !fits(y)) return Stop::too_large;
+  return Solution{static_cast<std::int64_t>(x), static_cast<std::int64_t>(y)};
 }
 
 }  // namespace crtmul

@@ -10,10 +10,6 @@ namespace trialdiv {
 // to the closing.
 void dialogue(frame::Run& run);
 
-// The bound of the trial divisors (ngyok): the square root of n in 80-bit
-// precision, rounded to the nearest integer, ties to the even one.
-std::uint64_t bound(std::uint64_t n);
-
 // The size estimate shown to the user: ln(n) / 2.30258509 + 1, truncated.
 // The constant lies just below ln 10, so the count is one too high just
 // below large powers of ten.
