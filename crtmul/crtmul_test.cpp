@@ -31,7 +31,7 @@ Outcome run_on(const std::string& typed) {
 
 std::string text(frame::Text t) { return std::string(t.console); }
 // 128-bit values compared as their decimal text, which the test output shows.
-std::string dec(Wide v) { return frame::plain_decimal(v); }
+std::string dec(Wide v) { return frame::testing::console_text(v); }
 
 // The whole number that follows `label` in the console output.
 Wide number_after(const std::string& console, const std::string& label) {

@@ -1,23 +1,27 @@
 #include "format.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <random>
 
+#include "in_memory_run.h"
+
 namespace frame {
 namespace {
 
+using testing::console_text;
+
+// Whole numbers of 128 bits in plain decimal, and right(v, w): blanks
+// before the number to make w characters, never cut.
 TEST(Format, PlainAndRightAligned) {
   constexpr Wide int64_min = std::numeric_limits<std::int64_t>::min();
-  EXPECT_EQ(plain_decimal(0), "0");
-  EXPECT_EQ(plain_decimal(-5), "-5");
-  EXPECT_EQ(plain_decimal(int64_min), "-9223372036854775808");
-  EXPECT_EQ(plain_decimal(int64_min * 4), "-36893488147419103232");
+  EXPECT_EQ(console_text(Wide{0}), "0");
+  EXPECT_EQ(console_text(Wide{-5}), "-5");
+  EXPECT_EQ(console_text(int64_min), "-9223372036854775808");
+  EXPECT_EQ(console_text(int64_min * 4), "-36893488147419103232");
   struct Case {
     Wide value;
     int width;
@@ -25,28 +29,20 @@ TEST(Format, PlainAndRightAligned) {
   };
   for (Case c : {Case{1234, 9, "     1234"}, Case{1234567890, 9, "1234567890"}, Case{7, 2, " 7"},
                  Case{61, 2, "61"}, Case{123, 2, "123"}, Case{-26, 4, " -26"}, Case{0, 3, "  0"}})
-    EXPECT_EQ(right_aligned(c.value, c.width), c.text) << plain_decimal(c.value);
+    EXPECT_EQ(console_text(right(c.value, c.width)), c.text) << console_text(c.value);
 }
 
 // The pieces as a channel receives them: every integer type, through the
 // path that writes without building a string.
 TEST(Format, WholeNumberPiecesOnAChannel) {
-  int fd = memfd_create("pieces", 0);
-  {
-    Channel ch(Channel::Kind::console);
-    ch.attach(fd, false);
-    constexpr Wide ten_to_19 = static_cast<Wide>(10000000000000000000u);
-    put(ch, 0, "|"_t, -1, "|"_t, std::numeric_limits<std::int64_t>::min(), "|"_t,
-        std::numeric_limits<std::uint64_t>::max(), "|"_t, std::numeric_limits<std::int32_t>::min(), "|"_t,
-        static_cast<short>(-7), "|"_t, 1000000000000000000, "|"_t, 4294967296u, "|"_t, ten_to_19, "|"_t,
-        ten_to_19 * ten_to_19 + 7, "|"_t, -static_cast<Wide>(std::numeric_limits<std::uint64_t>::max()) - 1, "|"_t,
-        std::numeric_limits<Wide>::min());
-    put(ch, "|"_t, right(7, 2), "|"_t, right(-26, 4), "|"_t, right(1234567890, 9), "|"_t, right(5, 40));
-    ch.flush_all();
-  }
-  std::string out(512, '\0');
-  out.resize(static_cast<std::size_t>(pread(fd, out.data(), out.size(), 0)));
-  close(fd);
+  constexpr Wide ten_to_19 = static_cast<Wide>(10000000000000000000u);
+  std::string out = console_text(
+      0, "|"_t, -1, "|"_t, std::numeric_limits<std::int64_t>::min(), "|"_t,
+      std::numeric_limits<std::uint64_t>::max(), "|"_t, std::numeric_limits<std::int32_t>::min(), "|"_t,
+      static_cast<short>(-7), "|"_t, 1000000000000000000, "|"_t, 4294967296u, "|"_t, ten_to_19, "|"_t,
+      ten_to_19 * ten_to_19 + 7, "|"_t, -static_cast<Wide>(std::numeric_limits<std::uint64_t>::max()) - 1, "|"_t,
+      std::numeric_limits<Wide>::min(), "|"_t, right(7, 2), "|"_t, right(-26, 4), "|"_t, right(1234567890, 9), "|"_t,
+      right(5, 40));
   EXPECT_EQ(out,
             "0|-1|-9223372036854775808|18446744073709551615|-2147483648|-7|1000000000000000000|4294967296|"
             "10000000000000000000|100000000000000000000000000000000000007|-18446744073709551616|"

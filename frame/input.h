@@ -26,7 +26,7 @@ class Input {
   // Everything up to and including the next LF; stops at the end.
   void skip_line();
   // The current line without its line end (LF, or CR LF), at most `limit`
-  // bytes; a CR not followed by LF is dropped. The line end and any bytes
+  // bytes; every CR in it is dropped, a lone one too. The LF and any bytes
   // beyond the limit stay in the input.
   std::string read_line(std::size_t limit);
   // Whole numbers: whitespace (bytes up to 32) is skipped across lines, then

@@ -1,0 +1,51 @@
+#include "failure.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace frame {
+namespace {
+
+TEST(ErrorReport, ThreeLinesWithKindModuleAddressAndMessage) {
+  EXPECT_EQ(error_report(Failure{ErrorKind::io, "Invalid numeric input", 0x4A2F}, "sqmult"),
+            "Exception IOError in module sqmult at 00004A2F.\r\nInvalid numeric input.\r\n\r\n");
+  EXPECT_EQ(error_report(Failure{ErrorKind::float_overflow, "Ends with a period.", 0xDEADBEEF}, "remdiv"),
+            "Exception FloatOverflow in module remdiv at DEADBEEF.\r\nEnds with a period.\r\n\r\n");
+  EXPECT_EQ(kind_name(ErrorKind::int_div_by_zero), "IntDivByZero");
+  EXPECT_EQ(kind_name(ErrorKind::float_div_by_zero), "FloatDivByZero");
+  EXPECT_EQ(kind_name(ErrorKind::float_invalid), "FloatInvalid");
+}
+
+TEST(ErrorReport, PlatformErrorsOfTheReportFile) {
+  struct Case {
+    int err;
+    const char* message;
+  };
+  for (Case c : {Case{ENOENT, "Invalid filename"}, Case{ENOTDIR, "Invalid filename"},
+                 Case{ENAMETOOLONG, "Invalid filename"}, Case{ELOOP, "Invalid filename"},
+                 Case{EACCES, "File access denied"}, Case{EPERM, "File access denied"},
+                 Case{EROFS, "File access denied"}, Case{EISDIR, "File access denied"},
+                 Case{ETXTBSY, "File access denied"}, Case{EMFILE, "Too many open files"},
+                 Case{ENFILE, "Too many open files"}, Case{ENOSPC, "I/O error 28"}, Case{EIO, "I/O error 5"}})
+    EXPECT_EQ(file_error_message(c.err), c.message) << c.err;
+}
+
+[[gnu::noinline]] std::uint32_t address_of_failure(int which) {
+  try {
+    if (which == 0) fail(ErrorKind::io, "first place");
+    fail(ErrorKind::io, "second place");
+  } catch (const Failure& f) {
+    return f.address;
+  }
+  return 0;
+}
+
+TEST(ErrorReport, CodeAddressNamesTheFailingPoint) {
+  EXPECT_EQ(address_of_failure(0), address_of_failure(0));
+  EXPECT_NE(address_of_failure(0), address_of_failure(1));
+}
+
+}  // namespace
+}  // namespace frame
