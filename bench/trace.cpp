@@ -3,7 +3,7 @@
 // way the console channel must, then prints trialdiv's time as a ratio of the
 // baseline's for each sink.
 //
-//   trialdiv_bench PATH-OF-TRIALDIV [N [RUNS]]
+//   bench PATH-OF-TRIALDIV [N [RUNS]]
 //
 // Sinks: /dev/null and a regular file, where the console writes 128-byte
 // blocks, and a pseudo-terminal, where it writes one line at a time while
