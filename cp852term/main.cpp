@@ -366,7 +366,7 @@ class Session {
   int end_signal_ = 0;  // the signal that told the launcher to end, or 0
 };
 
-// The five names, as in "sqmult, remdiv, gcdeq, crtmul or trialdiv".
+// The programs' names, as in "sqmult, remdiv, gcdeq, crtmul or trialdiv".
 std::string program_names(std::string_view last_joint) {
   std::string names;
   for (std::size_t i = 0; i < programs.size(); ++i) {
