@@ -20,6 +20,10 @@ if(BUILD_TESTING)
   add_test(NAME cp852term_bash_completion
     COMMAND bash ${PROJECT_SOURCE_DIR}/cp852term/completion_test.sh ${CMAKE_BINARY_DIR}/cp852term/completion.bash
             $<TARGET_FILE:cp852term> ${PROGRAMS})
+  add_test(NAME manual_pages_name_the_version
+    COMMAND ${CMAKE_COMMAND} -D VERSION=${PROJECT_VERSION} -D PACKAGE=${CPACK_PACKAGE_NAME}
+            -D "PAGES=${PROGRAMS};cp852term" -D MAN_DIR=${PROJECT_SOURCE_DIR}/man
+            -P ${CMAKE_CURRENT_LIST_DIR}/check_manual_pages.cmake)
 endif()
 
 # cpack -G DEB in the build folder makes the Debian package of the same.
