@@ -38,7 +38,7 @@ function(add_program name)
   add_executable(${name} ${PROJECT_SOURCE_DIR}/frame/program_main.cpp)
   target_compile_definitions(${name} PRIVATE
     PROGRAM_HEADER="${name}.h" PROGRAM_TEXTS=frame::${name}_texts PROGRAM_ROUTINE=${name}::dialogue)
-  target_link_libraries(${name} PRIVATE ${name}_dialogue)
+  target_link_libraries(${name} PRIVATE ${name}_dialogue program_runtime)
 
   if(BUILD_TESTING)
     if(arg_TESTS)
