@@ -44,7 +44,7 @@ bool write_all(int fd, std::string_view data) {
   return true;
 }
 
-// The five names, as in "sqmult, remdiv, gcdeq, crtmul or trialdiv".
+// The programs' names, as in "sqmult, remdiv, gcdeq, crtmul or trialdiv".
 std::string program_names(std::string_view last_joint) {
   std::string names;
   for (std::size_t i = 0; i < programs.size(); ++i) {

@@ -3,7 +3,7 @@
 // way the console channel must, then prints trialdiv's time as a ratio of the
 // baseline's for each sink.
 //
-//   trialdiv_bench PATH-OF-TRIALDIV [N [RUNS]]
+//   bench trace PATH-OF-TRIALDIV [N [RUNS]]
 //
 // Sinks: /dev/null and a regular file, where the console writes 128-byte
 // blocks, and a pseudo-terminal, where it writes one line at a time while
@@ -13,13 +13,9 @@
 // the settings openpty gives it, a terminal's defaults.
 #include <fcntl.h>
 #include <pty.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,86 +23,23 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks.h"
+#include "process.h"
+
 namespace {
 
-[[noreturn]] void die(const char* what) {
-  std::perror(what);
-  std::exit(2);
-}
-
-void write_all(int fd, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    ssize_t n = ::write(fd, bytes, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) _exit(3);
-    bytes += n;
-    count -= static_cast<std::size_t>(n);
-  }
-}
-
-int memory_file(const std::string& bytes) {
-  int fd = ::memfd_create("bench", 0);
-  if (fd < 0) die("memfd_create");
-  write_all(fd, bytes.data(), bytes.size());
-  return fd;
-}
-
-std::string read_all(int fd) {
-  std::string out;
-  ::lseek(fd, 0, SEEK_SET);
-  std::vector<char> buf(1 << 20);
-  for (ssize_t n; (n = ::read(fd, buf.data(), buf.size())) > 0;) out.append(buf.data(), static_cast<std::size_t>(n));
-  return out;
-}
-
-// The child's side of a run: what it does with standard output set up.
-using Child = std::function<void()>;
-
-// Runs `child` in a forked process with standard input `in` (rewound) and
-// standard output `out`, which it closes; when `drain` is a pty's master,
-// reads it empty while the child runs (the child's copy of the other side is
-// then the last one, so the master reports EIO once the child has exited).
-// Returns the seconds from fork to the child's exit.
-double timed_run(int in, int out, int drain, const Child& child) {
-  ::lseek(in, 0, SEEK_SET);
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = ::fork();
-  if (pid < 0) die("fork");
-  if (pid == 0) {
-    if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0) _exit(4);
-    ::close(out);
-    if (drain >= 0) ::close(drain);
-    child();
-    _exit(0);
-  }
-  ::close(out);
-  if (drain >= 0) {
-    std::vector<char> buf(1 << 16);
-    for (;;) {
-      ssize_t n = ::read(drain, buf.data(), buf.size());
-      if (n > 0) continue;
-      if (n < 0 && errno == EINTR) continue;
-      break;  // EIO: the child closed its side
-    }
-  }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "a run failed (status %d)\n", status);
-    std::exit(2);
-  }
-  return seconds;
-}
+using bench::Child;
+using bench::die;
+using bench::memory_file;
+using bench::write_all;
 
 double best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int bench::trace(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s PATH-OF-TRIALDIV [N [RUNS]]\n", argv[0]);
+    std::fprintf(stderr, "usage: bench trace PATH-OF-TRIALDIV [N [RUNS]]\n");
     return 2;
   }
   const char* program = argv[1];
@@ -123,8 +56,8 @@ int main(int argc, char** argv) {
 
   // The bytes trialdiv writes, as it writes them to a file.
   int captured = memory_file("");
-  timed_run(in, ::dup(captured), -1, trialdiv);
-  const std::string bytes = read_all(captured);
+  bench::timed_run(in, ::dup(captured), -1, trialdiv);
+  const std::string bytes = bench::read_all(captured);
   ::close(captured);
   std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
   std::size_t trace = 0;
@@ -182,7 +115,7 @@ int main(int argc, char** argv) {
         int out = -1, drain = -1;
         sink.open(out, drain);
         if (out < 0) die(sink.name);
-        double t = timed_run(in, out, drain, which == 0 ? trialdiv : sink.baseline);
+        double t = bench::timed_run(in, out, drain, which == 0 ? trialdiv : sink.baseline).seconds;
         if (drain >= 0) ::close(drain);
         (which == 0 ? ours : theirs).push_back(t);
       }
