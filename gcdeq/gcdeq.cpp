@@ -61,29 +61,14 @@ struct Work {
   int width = 4;  // the columns of the tables: 4 digits below 10000, else 9
 };
 
-// The console and the report differ in a few pieces of the same line; a
-// step that writes such a line is told which of the two it writes.
-enum class Side { console, report };
-
-struct Differing {
-  Text console;
-  Text report;
-  Text on(Side side) const { return side == Side::console ? console : report; }
-};
-
-template <class Write>
-void on_both_sides(Run& run, Write&& write) {
-  write(run.console, Side::console);
-  on_report(run, [&](Channel& rep) { write(rep, Side::report); });
-}
-
-constexpr Differing kszi_lead{" ,   kszi["_t, "  ,    kszi["_t};
-constexpr Differing gcd_lead{" lnko("_t, "d=lnko("_t};
-constexpr Differing not_solvable{" C nem osztható lnko(A,B)-val => az egyenlet nem oldható meg! "_t,
-                                 "C nem osztható lnko(A,B)-val => az egyenlet nem oldható meg!"_t};
-constexpr Differing negative_chain_end{"> "_t, ">"_t};
-constexpr Differing general_x{" x = x0+k*b/d = "_t, " x = x0+k*B/d = "_t};
-constexpr Differing general_y{" y = y0-k*a/d = "_t, " y = y0-k*A/d = "_t};
+// Pieces of a line whose console and report copies differ.
+constexpr Text kszi_lead = by_channel(" ,   kszi["_t, "  ,    kszi["_t);
+constexpr Text gcd_lead = by_channel(" lnko("_t, "d=lnko("_t);
+constexpr Text not_solvable = by_channel(" C nem osztható lnko(A,B)-val => az egyenlet nem oldható meg! "_t,
+                                         "C nem osztható lnko(A,B)-val => az egyenlet nem oldható meg!"_t);
+constexpr Text negative_chain_end = by_channel("> "_t, ">"_t);
+constexpr Text general_x = by_channel(" x = x0+k*b/d = "_t, " x = x0+k*B/d = "_t);
+constexpr Text general_y = by_channel(" y = y0-k*a/d = "_t, " y = y0-k*A/d = "_t);
 
 // From this division step on, the direct table follows every step with a
 // warning; 64-bit operands take at most 90 steps, so it is a guard only.
@@ -188,8 +173,8 @@ void show_division_step(Run& run, const Work& work, const DivisionStep& step, in
     on_both(run, [](Channel& ch) { ch.end_line(); });
     return;
   }
-  on_both_sides(run, [&](Channel& ch, Side side) {
-    say(ch, kszi_lead.on(side), right(j, 2), "]="_t, right(step.kszi, W), " , zeta["_t, right(j, 2), "]="_t,
+  on_both(run, [&](Channel& ch) {
+    say(ch, kszi_lead, right(j, 2), "]="_t, right(step.kszi, W), " , zeta["_t, right(j, 2), "]="_t,
         right(step.zeta, W));
   });
   if (j >= step_guard) say_both(run, " Túl sok lépés !!! "_t);
@@ -202,24 +187,24 @@ void show_division_table(Run& run, const Work& work) {
 }
 
 void show_gcd(Run& run, const Division& division) {
-  on_both_sides(run, [&](Channel& ch, Side side) {
+  on_both(run, [&](Channel& ch) {
     ch.end_line();
-    say(ch, gcd_lead.on(side), division.first, ","_t, division.second, ") = "_t, division.gcd);
+    say(ch, gcd_lead, division.first, ","_t, division.second, ") = "_t, division.gcd);
     ch.end_line();
   });
 }
 
 void show_not_solvable(Run& run) {
-  on_both_sides(run, [](Channel& ch, Side side) { say(ch, not_solvable.on(side)); });
+  say_both(run, not_solvable);
 }
 
 // d = u * <divisor> + v * <remainder>, a negative v in parentheses.
 void show_chain_line(Run& run, int W, const Substitution& line) {
   const DivisionStep& step = line.replaced;
-  on_both_sides(run, [&](Channel& ch, Side side) {
+  on_both(run, [&](Channel& ch) {
     put(ch, " = "_t, right(line.u, W), " * <"_t, right(step.divisor, W));
     if (line.v < 0)
-      say(ch, "> + ("_t, right(line.v, W), ") * <"_t, right(step.remainder, W), negative_chain_end.on(side));
+      say(ch, "> + ("_t, right(line.v, W), ") * <"_t, right(step.remainder, W), negative_chain_end);
     else
       say(ch, "> + "_t, right(line.v, W), " * <"_t, right(step.remainder, W), "> "_t);
   });
@@ -252,12 +237,12 @@ void show_particular_solution(Run& run, const Solution& s) {
 }
 
 void show_general_solution(Run& run, const Solution& s) {
-  on_both_sides(run, [&](Channel& ch, Side side) {
+  on_both(run, [&](Channel& ch) {
     ch.end_line();
     say(ch, " Az általános megoldás: "_t);
     ch.end_line();
-    say(ch, general_x.on(side), s.x0, " +k*"_t, s.x_step, "  (k egész)"_t);
-    say(ch, general_y.on(side), s.y0, " -k*"_t, s.y_step, "  (k egész)"_t);
+    say(ch, general_x, s.x0, " +k*"_t, s.x_step, "  (k egész)"_t);
+    say(ch, general_y, s.y0, " -k*"_t, s.y_step, "  (k egész)"_t);
   });
 }
 
