@@ -3,6 +3,7 @@
 // products.
 #include "crtmul.h"
 #include "in_memory_run.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -227,10 +228,8 @@ TEST(Robustness, RandomAnswersAlwaysEndTheRun) {
   // An answer that reaches the report question names a report file: the
   // runs take place in a folder of their own.
   const std::filesystem::path home = std::filesystem::current_path();
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("crtmul_random_answers_" + std::to_string(::getpid()));
-  std::filesystem::create_directory(folder);
-  std::filesystem::current_path(folder);
+  const support::TempFolder folder("crtmul_random_answers");
+  std::filesystem::current_path(folder.path());
   std::mt19937_64 random(852);
   for (int run = 0; run < 300; ++run) {
     std::string typed = "\n";
@@ -247,7 +246,6 @@ TEST(Robustness, RandomAnswersAlwaysEndTheRun) {
     }
   }
   std::filesystem::current_path(home);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "checked.h"
+#include "in_memory_run.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,7 @@ constexpr std::int64_t min64 = std::numeric_limits<std::int64_t>::min();
 constexpr long double inf = std::numeric_limits<long double>::infinity();
 constexpr long double nan = std::numeric_limits<long double>::quiet_NaN();
 
-// The error kind and message an action ends the run with; "" when it does not.
-std::string failure_of(const auto& action) {
-  try {
-    action();
-  } catch (const Failure& f) {
-    return std::string(kind_name(f.kind)) + ": " + f.message;
-  }
-  return "";
-}
+using testing::failure_of;
 
 TEST(Checked, IntegerDivisionTruncatesAndNeverTraps) {
   struct Case {

@@ -1,4 +1,5 @@
 #include "input.h"
+#include "in_memory_run.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -29,16 +30,7 @@ class Typed {
   Input input;
 };
 
-// The message of the failure that `read` ends the run with, "" if none.
-template <class Read>
-std::string failure_of(Read read) {
-  try {
-    read();
-  } catch (const Failure& f) {
-    return std::string(kind_name(f.kind)) + ": " + f.message;
-  }
-  return "";
-}
+using testing::failure_of;
 
 TEST(Input, WholeNumbers) {
   constexpr auto min64 = std::numeric_limits<std::int64_t>::min();
