@@ -35,6 +35,68 @@ using bench::write_all;
 
 double best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
+// The bytes trialdiv writes, as it writes them to a file, and a line that
+// says what they are.
+std::string capture(int in, const Child& trialdiv, const std::string& n, int runs) {
+  int captured = memory_file("");
+  bench::timed_run(in, ::dup(captured), -1, trialdiv);
+  std::string bytes = bench::read_all(captured);
+  ::close(captured);
+  std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  std::size_t trace = 0;
+  for (std::size_t at = 0; (at = bytes.find("\r\n n/ = ", at)) != std::string::npos; at += 2) ++trace;
+  std::printf("trialdiv on n = %s: %zu bytes, %zu lines, %zu trace lines; best of %d runs\n", n.c_str(), bytes.size(),
+              lines, trace, runs);
+  return bytes;
+}
+
+// The baselines write from a 128-byte buffer, as the console channel does:
+// in full blocks off a terminal, and at every line end on a terminal.
+void write_in_blocks(const std::string& bytes) {
+  char block[128];
+  for (std::size_t at = 0; at < bytes.size(); at += sizeof block) {
+    std::size_t count = std::min(sizeof block, bytes.size() - at);
+    std::memcpy(block, bytes.data() + at, count);
+    write_all(1, block, count);
+  }
+}
+
+void write_per_line(const std::string& bytes) {
+  char block[128];
+  std::size_t used = 0;
+  for (char c : bytes) {
+    block[used++] = c;
+    if (c == '\n' || used == sizeof block) {
+      write_all(1, block, used);
+      used = 0;
+    }
+  }
+  if (used > 0) write_all(1, block, used);
+}
+
+struct Sink {
+  const char* name;
+  std::function<void(int& out, int& drain)> open;
+  const Child& baseline;
+};
+
+// RUNS pairs on one sink, trialdiv first in each; the best time of each side.
+void measure(const Sink& sink, int in, const Child& trialdiv, int runs) {
+  std::vector<double> ours, theirs;
+  for (int r = 0; r < runs; ++r) {
+    for (int which = 0; which < 2; ++which) {
+      int out = -1, drain = -1;
+      sink.open(out, drain);
+      if (out < 0) die(sink.name);
+      double t = bench::timed_run(in, out, drain, which == 0 ? trialdiv : sink.baseline).seconds;
+      if (drain >= 0) ::close(drain);
+      (which == 0 ? ours : theirs).push_back(t);
+    }
+  }
+  double a = best(ours), b = best(theirs);
+  std::printf("%-10s %12.1f %12.1f %8.3f\n", sink.name, a * 1000, b * 1000, a / b);
+}
+
 }  // namespace
 
 int bench::trace(int argc, char** argv) {
@@ -44,8 +106,7 @@ int bench::trace(int argc, char** argv) {
   }
   const char* program = argv[1];
   std::string n = argc > 2 ? argv[2] : "999999999989";  // the largest prime below 10^12
-  int runs = argc > 3 ? std::atoi(argv[3]) : 11;
-  if (runs < 1) runs = 1;
+  int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 11;
 
   // Enter at the pause, the number, no report file, Enter at the end.
   int in = memory_file("\n" + n + "\n\n\n");
@@ -53,46 +114,10 @@ int bench::trace(int argc, char** argv) {
     ::execl(program, program, static_cast<char*>(nullptr));
     _exit(5);
   };
+  const std::string bytes = capture(in, trialdiv, n, runs);
+  Child blocks = [&bytes] { write_in_blocks(bytes); };
+  Child per_line = [&bytes] { write_per_line(bytes); };
 
-  // The bytes trialdiv writes, as it writes them to a file.
-  int captured = memory_file("");
-  bench::timed_run(in, ::dup(captured), -1, trialdiv);
-  const std::string bytes = bench::read_all(captured);
-  ::close(captured);
-  std::size_t lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-  std::size_t trace = 0;
-  for (std::size_t at = 0; (at = bytes.find("\r\n n/ = ", at)) != std::string::npos; at += 2) ++trace;
-  std::printf("trialdiv on n = %s: %zu bytes, %zu lines, %zu trace lines; best of %d runs\n", n.c_str(), bytes.size(),
-              lines, trace, runs);
-
-  // The baselines write from a 128-byte buffer, as the console channel does:
-  // in full blocks off a terminal, and at every line end on a terminal.
-  Child blocks = [&bytes] {
-    char block[128];
-    for (std::size_t at = 0; at < bytes.size(); at += sizeof block) {
-      std::size_t count = std::min(sizeof block, bytes.size() - at);
-      std::memcpy(block, bytes.data() + at, count);
-      write_all(1, block, count);
-    }
-  };
-  Child per_line = [&bytes] {
-    char block[128];
-    std::size_t used = 0;
-    for (char c : bytes) {
-      block[used++] = c;
-      if (c == '\n' || used == sizeof block) {
-        write_all(1, block, used);
-        used = 0;
-      }
-    }
-    if (used > 0) write_all(1, block, used);
-  };
-
-  struct Sink {
-    const char* name;
-    std::function<void(int& out, int& drain)> open;
-    const Child& baseline;
-  };
   char file_name[] = "/tmp/trialdiv-bench-XXXXXX";
   const Sink sinks[] = {
       {"/dev/null", [](int& out, int&) { out = ::open("/dev/null", O_WRONLY); }, blocks},
@@ -108,21 +133,7 @@ int bench::trace(int argc, char** argv) {
   ::close(made);
 
   std::printf("%-10s %12s %12s %8s\n", "sink", "trialdiv ms", "baseline ms", "ratio");
-  for (const Sink& sink : sinks) {
-    std::vector<double> ours, theirs;
-    for (int r = 0; r < runs; ++r) {
-      for (int which = 0; which < 2; ++which) {
-        int out = -1, drain = -1;
-        sink.open(out, drain);
-        if (out < 0) die(sink.name);
-        double t = bench::timed_run(in, out, drain, which == 0 ? trialdiv : sink.baseline).seconds;
-        if (drain >= 0) ::close(drain);
-        (which == 0 ? ours : theirs).push_back(t);
-      }
-    }
-    double a = best(ours), b = best(theirs);
-    std::printf("%-10s %12.1f %12.1f %8.3f\n", sink.name, a * 1000, b * 1000, a / b);
-  }
+  for (const Sink& sink : sinks) measure(sink, in, trialdiv, runs);
   ::unlink(file_name);
   return 0;
 }
