@@ -13,8 +13,9 @@ namespace frame {
 namespace {
 
 constexpr std::int64_t min64 = std::numeric_limits<std::int64_t>::min();
-constexpr long double inf = std::numeric_limits<long double>::infinity();
-constexpr long double nan = std::numeric_limits<long double>::quiet_NaN();
+const Extended inf = std::numeric_limits<double>::infinity();
+const Extended nan = std::numeric_limits<double>::quiet_NaN();
+const Extended largest = *read_decimal("1.18973149535723176502e4932");
 
 using testing::failure_of;
 
@@ -37,37 +38,37 @@ TEST(Checked, FloatingPointErrorsEndTheRun) {
   const std::string invalid = "FloatInvalid: Invalid floating point operation";
   struct Case {
     const char* what;
-    long double (*compute)();
+    Extended (*compute)();
     const std::string& failure;
   };
   const Case cases[] = {
-      {"max * 2", [] { return checked(LDBL_MAX * 2); }, overflow},
+      {"max * 2", [] { return checked(largest * 2); }, overflow},
       {"inf - inf", [] { return checked(inf - inf); }, invalid},
       {"1 / 0", [] { return checked_div(1, 0); }, by_zero},
       {"-1 / 0", [] { return checked_div(-1, 0); }, by_zero},
       {"0 / 0", [] { return checked_div(0, 0); }, invalid},
       {"NaN / 0", [] { return checked_div(nan, 0); }, invalid},
-      {"max / 0.5", [] { return checked_div(LDBL_MAX, 0.5L); }, overflow},
+      {"max / 0.5", [] { return checked_div(largest, 0.5); }, overflow},
       {"sqrt(-1)", [] { return checked_sqrt(-1); }, invalid},
       {"ln 0", [] { return checked_log(0); }, by_zero},
       {"ln -1", [] { return checked_log(-1); }, invalid},
-      {"1e400 as a double", [] { return static_cast<long double>(to_double(1e400L)); }, overflow},
+      {"1e400 as a double", [] { return Extended(to_double(*read_decimal("1e400"))); }, overflow},
   };
   for (const Case& c : cases) EXPECT_EQ(failure_of(c.compute), c.failure) << c.what;
 }
 
 TEST(Checked, ResultsInRangeAreUntouched) {
-  EXPECT_EQ(checked_div(1, 4), 0.25L);
-  EXPECT_EQ(checked_div(0, -3), 0.0L);
-  EXPECT_TRUE(std::signbit(checked_div(0, -3)));
-  EXPECT_EQ(checked_sqrt(2.25L), 1.5L);
-  EXPECT_EQ(checked_sqrt(0), 0.0L);
-  EXPECT_EQ(checked_log(1), 0.0L);
-  EXPECT_EQ(to_double(0.1L), 0.1);
-  EXPECT_EQ(to_double(-static_cast<long double>(DBL_MAX)), -DBL_MAX);
+  EXPECT_EQ(checked_div(1, 4), 0.25);
+  EXPECT_EQ(checked_div(0, -3), 0);
+  EXPECT_TRUE(signbit(checked_div(0, -3)));
+  EXPECT_EQ(checked_sqrt(2.25), 1.5);
+  EXPECT_EQ(checked_sqrt(0), 0);
+  EXPECT_EQ(checked_log(1), 0);
+  EXPECT_EQ(to_double(*read_decimal("0.1")), 0.1);
+  EXPECT_EQ(to_double(-Extended(DBL_MAX)), -DBL_MAX);
   // Below the range of a double: the nearest denormal or 0, no error.
-  EXPECT_EQ(to_double(static_cast<long double>(DBL_TRUE_MIN) * 0.75L), DBL_TRUE_MIN);
-  EXPECT_EQ(to_double(1e-400L), 0.0);
+  EXPECT_EQ(to_double(Extended(DBL_TRUE_MIN) * 0.75), DBL_TRUE_MIN);
+  EXPECT_EQ(to_double(*read_decimal("1e-400")), 0.0);
 }
 
 }  // namespace

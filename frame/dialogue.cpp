@@ -163,8 +163,8 @@ std::int32_t numeric_answer32(Run& run) {
   return value;
 }
 
-long double real_answer(Run& run) {
-  long double value = run.input.read_real();
+Extended real_answer(Run& run) {
+  Extended value = run.input.read_real();
   run.input.skip_line();
   return value;
 }

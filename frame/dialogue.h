@@ -98,7 +98,7 @@ std::int32_t ask_number32(Run& run, Text prompt);
 // The answers without a prompt, for prompts made of several pieces.
 std::int64_t numeric_answer(Run& run);
 std::int32_t numeric_answer32(Run& run);
-long double real_answer(Run& run);
+Extended real_answer(Run& run);
 // A choice: the first byte of the answer line, the rest of it skipped.
 int choice_answer(Run& run);
 // A line of text, at most `limit` bytes of it, the rest of the line skipped.

@@ -1,7 +1,6 @@
 #include "format.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -148,18 +147,20 @@ std::string big_integer_digits(std::uint64_t mantissa, int exponent) {
   return out;
 }
 
-// The value as mantissa * 2^exponent exactly: the 80-bit real has 64
-// mantissa bits.
+// The value as mantissa * 2^exponent exactly, the mantissa's top bit set:
+// the 80-bit real has 64 mantissa bits.
 struct Binary {
   std::uint64_t mantissa;
   int exponent;
 };
 
-Binary binary_of(long double x) {
-  int e2 = 0;
-  long double fraction = std::frexp(x, &e2);
-  return Binary{static_cast<std::uint64_t>(std::ldexp(fraction, 64)), e2 - 64};
+Binary binary_of(Extended x) {
+  RealParts p = parts(x);
+  return Binary{p.mantissa, p.exponent};
 }
+
+// From 2^120 up: the top bit of the mantissa weighs 2^120 or more.
+bool at_least_2_to_120(Binary b) { return b.mantissa != 0 && b.exponent + 63 >= 120; }
 
 // Significant digits d.ddd... times 10^exponent.
 struct Significant {
@@ -218,7 +219,7 @@ struct Expansion {
 };
 
 // x below 2^120: to 17 decimals below 10, else to 18 significant digits.
-Expansion expansion_of(long double x, Binary b) {
+Expansion expansion_of(Extended x, Binary b) {
   if (x == 0) return {0, 17};
   Unsigned mantissa = b.mantissa;
   // Below 10 the exponent is at most -60.
@@ -270,12 +271,12 @@ std::string fixed(bool negative, const std::string& kept, std::size_t decimals, 
 
 }  // namespace
 
-std::string real_format(long double value, int width, int decimals) {
-  bool negative = std::signbit(value);
-  long double x = std::fabs(value);
-  if (!std::isfinite(x)) return pad_left(std::isnan(x) ? "NAN" : negative ? "-INF" : "INF", width);
+std::string real_format(Extended value, int width, int decimals) {
+  bool negative = signbit(value);
+  Extended x = fabs(value);
+  if (!isfinite(x)) return pad_left(isnan(x) ? "NAN" : negative ? "-INF" : "INF", width);
   Binary b = binary_of(x);
-  if (x >= 0x1p120L) return scientific(negative, b, width);
+  if (at_least_2_to_120(b)) return scientific(negative, b, width);
   auto d = static_cast<std::size_t>(decimals);
   return fixed(negative, kept_digits(parts_of(expansion_of(x, b)), d), d, width);
 }

@@ -17,6 +17,7 @@
 
 #include "channel.h"
 #include "codepage.h"
+#include "extended.h"
 
 namespace frame {
 
@@ -32,14 +33,14 @@ char* decimal_before(Wide value, char* end);
 char* digits_before(std::uint64_t magnitude, char* end);
 // Real in `width` columns with `decimals` decimals (d >= 1), rounded from
 // the value's 18-digit decimal expansion; scientific form from 2^120 up.
-std::string real_format(long double value, int width, int decimals);
+std::string real_format(Extended value, int width, int decimals);
 
 struct Right {
   Wide value;
   int width;
 };
 struct Real {
-  long double value;
+  Extended value;
   int width;
   int decimals;
 };
@@ -59,7 +60,7 @@ template <WholeNumber I>
 Right right(I value, int width) {
   return Right{static_cast<Wide>(value), width};
 }
-inline Real real(long double value, int width, int decimals) { return Real{value, width, decimals}; }
+inline Real real(Extended value, int width, int decimals) { return Real{value, width, decimals}; }
 inline Single single(char c) { return Single{c}; }
 inline Typed typed(std::string_view bytes) { return Typed{bytes}; }
 

@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 
@@ -87,14 +85,6 @@ bool take_one_of(std::string_view& text, std::string_view characters) {
   return true;
 }
 
-// The decimal digits; how many there were.
-std::size_t take_digits(std::string_view& text) {
-  std::size_t count = 0;
-  while (count < text.size() && text[count] >= '0' && text[count] <= '9') ++count;
-  text.remove_prefix(count);
-  return count;
-}
-
 // A sign; whether it was "-".
 bool take_sign(std::string_view& text) {
   bool negative = text.starts_with('-');
@@ -147,28 +137,6 @@ std::optional<std::uint64_t> decimal_value(std::string_view digits, std::uint64_
   return value;
 }
 
-enum class RealShape {
-  malformed,
-  point_alone,  // a point with no digit on either side, maybe signed, maybe with an exponent
-  number,
-};
-
-// A real number's token: sign, digits, optionally a point and digits,
-// optionally an exponent (e or E, an optional sign, digits).
-RealShape real_shape(std::string_view text) {
-  take_sign(text);
-  std::size_t mantissa_digits = take_digits(text);
-  bool point = take_one_of(text, ".");
-  if (point) mantissa_digits += take_digits(text);
-  if (mantissa_digits == 0 && !point) return RealShape::malformed;
-  if (take_one_of(text, "eE")) {
-    take_sign(text);
-    if (take_digits(text) == 0) return RealShape::malformed;
-  }
-  if (!text.empty()) return RealShape::malformed;
-  return mantissa_digits == 0 ? RealShape::point_alone : RealShape::number;
-}
-
 }  // namespace
 
 // The token's bits as a two's complement number of `bits` bits. A decimal
@@ -198,21 +166,19 @@ std::int32_t Input::read_int32() {
   return static_cast<std::int32_t>(bits);
 }
 
-long double Input::read_real() {
+Extended Input::read_real() {
   std::string token = read_token(64);
-  if (token.empty()) return 0.0L;
-  RealShape shape = real_shape(token);
-  if (shape == RealShape::malformed) conversion_error();
-  // "." alone, with or without an exponent, reads as zero.
-  if (shape == RealShape::point_alone) return token[0] == '-' ? -0.0L : 0.0L;
-  // The syntax is checked: strtold now gives the nearest 80-bit value
-  // (a denormal or 0 below the range, which is not an error).
-  long double value = std::strtold(token.c_str(), nullptr);
-  if (std::isinf(value)) {
+  if (token.empty()) return 0;
+  // The nearest 80-bit value (a denormal or 0 below the range, which is not
+  // an error); the syntax is the console's alone, so strtold's own forms
+  // (inf, nan, hexadecimal) do not convert.
+  std::optional<Extended> value = read_decimal(token);
+  if (!value) conversion_error();
+  if (isinf(*value)) {
     skip_line();
     fail(ErrorKind::float_overflow, "Floating point overflow");
   }
-  return value;
+  return *value;
 }
 
 }  // namespace frame

@@ -12,6 +12,8 @@
 #include <limits>
 #include <string>
 
+#include "extended.h"
+
 namespace frame {
 
 inline constexpr int end_of_input_byte = 26;
@@ -38,7 +40,7 @@ class Input {
   std::int32_t read_int32();
   // A real number: token of at most 64 bytes (sign, digits, point, digits,
   // exponent), the 80-bit value nearest to it.
-  long double read_real();
+  Extended read_real();
 
   // Whether the last read met the end of input before it took anything
   // (a number read before any token, a line read before any byte, any

@@ -1,15 +1,13 @@
 #include "factor.h"
 
-#include <cmath>
-
 #include "checked.h"
 
 namespace trialdiv {
 
 std::uint64_t bound(std::uint64_t n) {
-  // A 64-bit integer is exact in the 80-bit real; nearbyintl rounds in the
+  // A 64-bit integer is exact in the 80-bit real; nearbyint rounds in the
   // default mode, to nearest with ties to even.
-  return static_cast<std::uint64_t>(std::nearbyintl(frame::checked_sqrt(static_cast<long double>(n))));
+  return static_cast<std::uint64_t>(frame::nearbyint(frame::checked_sqrt(frame::Extended(n))));
 }
 
 TrialDivision start_trial_division(std::uint64_t n) {

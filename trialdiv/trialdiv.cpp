@@ -18,19 +18,20 @@
 
 #include "factor.h"
 #include "trace_line.h"
-#include "size_estimate.h"
 
 namespace trialdiv {
 
 using namespace frame;
 
 std::int32_t digit_count(std::uint64_t n) {
-  return static_cast<std::int32_t>(size_estimate(n) + 1);
+  std::int32_t digits = 1;
+  for (; n >= 10; n /= 10) ++digits;
+  return digits;
 }
 
-long double seconds_between(std::uint32_t start_tick, std::uint32_t end_tick) {
+Extended seconds_between(std::uint32_t start_tick, std::uint32_t end_tick) {
   auto ms = static_cast<std::int32_t>(end_tick - start_tick);
-  return static_cast<long double>(ms) / 1000;
+  return Extended(ms) / 1000;
 }
 
 namespace {
@@ -85,7 +86,7 @@ void report_the_number(Run& run, std::uint64_t n) {
 void show_the_bound(Run& run, std::uint64_t ngyok) {
   on_both(run, [&](Channel& ch) {
     ch.end_line();
-    say(ch, " ngyok = "_t, real(static_cast<long double>(ngyok), 10, 2));
+    say(ch, " ngyok = "_t, real(Extended(ngyok), 10, 2));
     ch.end_line();
   });
 }
@@ -124,7 +125,7 @@ void show_the_result(Run& run, const PrimePowers& found) {
 
 // The report ends with the time and is closed.
 void show_the_time(Run& run, std::uint32_t start_tick, std::uint32_t end_tick) {
-  const long double seconds = seconds_between(start_tick, end_tick);
+  const Extended seconds = seconds_between(start_tick, end_tick);
   run.console.end_line();
   say(run.console, " felhasznált idő: "_t, real(seconds, 6, 2), " mp "_t);
   on_report(run, [&](Channel& rep) {

@@ -46,7 +46,8 @@ TEST(Bound, NearestIntegerToTheRootTiesToEven) {
   for (const Case& c : cases) EXPECT_EQ(bound(c.n), c.ngyok) << "n = " << c.n;
 }
 
-TEST(DigitCount, SizeEstimateIsOneTooHighJustBelowLargePowersOfTen) {
+// The true number of digits, also just below and at every power of ten.
+TEST(DigitCount, TheTrueNumberOfDecimalDigits) {
   struct Case {
     std::uint64_t n;
     std::int32_t digits;
@@ -57,13 +58,20 @@ TEST(DigitCount, SizeEstimateIsOneTooHighJustBelowLargePowersOfTen) {
       {10, 2},
       {99, 2},
       {12345, 5},
-      {99999999, 9},
-      {999999999, 10},
+      {99999999, 8},
+      {999999999999999999, 18},
       {1000000000000000000, 19},
       {std::numeric_limits<std::int64_t>::max(), 19},
       {std::uint64_t{1} << 63, 19},
+      {std::numeric_limits<std::uint64_t>::max(), 20},
   };
   for (const Case& c : cases) EXPECT_EQ(digit_count(c.n), c.digits) << "n = " << c.n;
+  std::uint64_t power = 1;
+  for (std::int32_t k = 1; k <= 19; ++k) {
+    power *= 10;
+    EXPECT_EQ(digit_count(power - 1), k) << "10^" << k << " - 1";
+    EXPECT_EQ(digit_count(power), k + 1) << "10^" << k;
+  }
 }
 
 TEST(TimeUsed, DifferenceOfTheWrappingTickCounterAsShown) {
