@@ -16,6 +16,7 @@
 #include <string>
 
 #include "crtmul.h"
+#include "support/temp_folder.h"
 
 namespace crtmul {
 namespace {
@@ -191,8 +192,8 @@ TEST(Stop, EndsTheRunAtOnceLeavingTheReportUnclosed) {
     const char* what;
     std::function<void(frame::Run&)> call;
   };
-  report_path =
-      (std::filesystem::temp_directory_path() / ("crtmul_immediate_end_" + std::to_string(::getpid()))).string();
+  const support::TempFolder folder("crtmul_immediate_end");
+  report_path = (folder.path() / "report.txt").string();
   for (const Case& c : {
            Case{"no solution", [](frame::Run& run) { result_or_end(run, linear_equation(2, 4, 1)); }},
            Case{"linear equation at the step limit",
@@ -213,7 +214,6 @@ TEST(Stop, EndsTheRunAtOnceLeavingTheReportUnclosed) {
     ::close(err);
     // 220 bytes were written: only the first whole block of 128 is in the file.
     EXPECT_EQ(std::filesystem::file_size(report_path), 128u) << c.what;
-    std::filesystem::remove(report_path);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "failure.h"
+#include "write_all.h"
 
 namespace frame {
 
@@ -121,15 +122,9 @@ void Channel::close() {
 void Channel::write_out(const char* bytes, std::size_t count) {
   if (kind_ == Kind::console) {
     // A terminal or pipe may take part of a block; the rest follows.
-    while (count > 0) {
-      ssize_t n = ::write(fd_, bytes, count);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        failed_ = true;
-        fail(ErrorKind::io, io_error_message(n < 0 ? errno : EIO));
-      }
-      bytes += n;
-      count -= static_cast<std::size_t>(n);
+    if (!write_all(fd_, std::string_view(bytes, count))) {
+      failed_ = true;
+      fail(ErrorKind::io, io_error_message(errno));
     }
     return;
   }

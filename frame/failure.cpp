@@ -3,14 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#if defined(__EMSCRIPTEN__)
-// The runtime's stack walk, with the offset of every wasm frame's call in
-// the program's code section; a frame of its own JavaScript glue (a call
-// that may throw goes through such a frame) has the top bit set.
-extern "C" std::uintptr_t emscripten_stack_snapshot();
-extern "C" std::uint32_t emscripten_stack_unwind_buffer(std::uintptr_t pc, std::uintptr_t* buffer,
-                                                         std::uint32_t depth);
-#else
+#if !defined(__wasm__)
 // Start of the program's image, placed by the linker.
 extern "C" char __executable_start;
 #endif
@@ -28,30 +21,35 @@ std::string_view kind_name(ErrorKind kind) {
   return "Error";
 }
 
-void fail(ErrorKind kind, std::string message) {
-#if defined(__EMSCRIPTEN__)
-  // wasm code has no load address: the failing point is the offset of the
-  // call of fail in the code, the first frame above this one that is wasm's.
-  std::uintptr_t frames[4] = {};
-  std::uint32_t count = emscripten_stack_unwind_buffer(emscripten_stack_snapshot(), frames, 4);
-  std::uintptr_t at = 0;
-  for (std::uint32_t i = 0; i < count && at == 0; ++i)
-    if (frames[i] != 0 && (frames[i] & 0x80000000u) == 0) at = frames[i];
-  throw Failure{kind, std::move(message), static_cast<std::uint32_t>(at)};
+std::uint32_t source_point_address(std::string_view file, unsigned line) {
+  std::string_view name = file.substr(file.find_last_of("/\\") + 1);
+  // FNV-1a over the name's bytes and then the line's four bytes.
+  std::uint32_t hash = 2166136261u;
+  auto mix = [&hash](unsigned char byte) { hash = (hash ^ byte) * 16777619u; };
+  for (char c : name) mix(static_cast<unsigned char>(c));
+  for (int shift = 0; shift < 32; shift += 8) mix(static_cast<unsigned char>(line >> shift));
+  return hash;
+}
+
+#if defined(__wasm__)
+void fail(ErrorKind kind, std::string message, const char* file, unsigned line) {
+  throw Failure{kind, std::move(message), source_point_address(file, line)};
+}
 #else
+void fail(ErrorKind kind, std::string message, const char*, unsigned) {
   auto at = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
   auto base = reinterpret_cast<std::uintptr_t>(&__executable_start);
   throw Failure{kind, std::move(message), static_cast<std::uint32_t>(at - base)};
-#endif
 }
+#endif
 
 const ErrorNumber linux_error_numbers[34] = {
-    {EPERM, 1},    {ENOENT, 2},   {EINTR, 4},        {EIO, 5},      {ENXIO, 6},     {EBADF, 9},
-    {EAGAIN, 11},  {ENOMEM, 12},  {EACCES, 13},      {EFAULT, 14},  {EBUSY, 16},    {EEXIST, 17},
-    {EXDEV, 18},   {ENODEV, 19},  {ENOTDIR, 20},     {EISDIR, 21},  {EINVAL, 22},   {ENFILE, 23},
-    {EMFILE, 24},  {ENOTTY, 25},  {ETXTBSY, 26},     {EFBIG, 27},   {ENOSPC, 28},   {ESPIPE, 29},
-    {EROFS, 30},   {EMLINK, 31},  {EPIPE, 32},       {ENAMETOOLONG, 36}, {ENOSYS, 38}, {ELOOP, 40},
-    {EOVERFLOW, 75}, {ESTALE, 116}, {EDQUOT, 122}, {ECANCELED, 125},
+    {EPERM, 1},      {ENOENT, 2},    {EINTR, 4},     {EIO, 5},          {ENXIO, 6},   {EBADF, 9},
+    {EAGAIN, 11},    {ENOMEM, 12},   {EACCES, 13},   {EFAULT, 14},      {EBUSY, 16},  {EEXIST, 17},
+    {EXDEV, 18},     {ENODEV, 19},   {ENOTDIR, 20},  {EISDIR, 21},      {EINVAL, 22}, {ENFILE, 23},
+    {EMFILE, 24},    {ENOTTY, 25},   {ETXTBSY, 26},  {EFBIG, 27},       {ENOSPC, 28}, {ESPIPE, 29},
+    {EROFS, 30},     {EMLINK, 31},   {EPIPE, 32},    {ENAMETOOLONG, 36}, {ENOSYS, 38}, {ELOOP, 40},
+    {EOVERFLOW, 75}, {ESTALE, 116},  {EDQUOT, 122},  {ECANCELED, 125},
 };
 
 std::string io_error_message(int err) {

@@ -17,10 +17,9 @@ set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
 # Every executable is a node program unless its target says otherwise (the
 # page's): node's own files, the wasm compiled before main runs (node 20
 # would otherwise fetch it by its path), the exit code given back, memory
-# as the run needs it. The error report's code address is a return
-# address, which wasm gives through the offset converter.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sUSE_OFFSET_CONVERTER=1 -sENVIRONMENT=node -sNODERAWFS=1 \
--sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1")
+# as the run needs it.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 \
+-sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1")
 
 # The linker's JavaScript optimizer needs the node module acorn. Debian
 # installs it with emscripten in /usr/share/nodejs, where Debian's own node
