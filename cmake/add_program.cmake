@@ -46,7 +46,10 @@ function(add_program name)
       target_link_libraries(${name}_tests PRIVATE ${name}_dialogue frame_in_memory_run test_support GTest::gtest_main)
       gtest_discover_tests(${name}_tests PROPERTIES TIMEOUT 120)
     endif()
-    add_transcript_tests(${name})
+    # The web build runs the transcripts on its node forms (web/).
+    if(NOT EMSCRIPTEN)
+      add_transcript_tests(${name})
+    endif()
   endif()
 
   if(FUZZ)

@@ -12,6 +12,23 @@
 
 namespace frame {
 
+#if defined(__EMSCRIPTEN__)
+namespace {
+
+// A path of 4096 bytes or more, or with a part of more than 255 bytes.
+bool name_too_long_for_linux(std::string_view path) {
+  if (path.size() >= 4096) return true;
+  std::size_t part = 0;
+  for (char c : path) {
+    part = c == '/' ? 0 : part + 1;
+    if (part > 255) return true;
+  }
+  return false;
+}
+
+}  // namespace
+#endif
+
 Channel::~Channel() {
   // A report left open by an early end keeps only the blocks written out.
   if (kind_ == Kind::report && fd_ >= 0) ::close(fd_);
@@ -27,6 +44,11 @@ void Channel::create(std::string_view name, Opener opener) {
   if (name.empty() || name.find('\0') != std::string_view::npos) fail(ErrorKind::io, "Invalid filename");
   std::string path;
   for (char c : name) path += cp852_to_utf8[static_cast<unsigned char>(c)].view();
+#if defined(__EMSCRIPTEN__)
+  // Linux's limits, which node's file system would pass by cutting every
+  // part of the path to 255 bytes, and the page's has not.
+  if (name_too_long_for_linux(path)) fail(ErrorKind::io, file_error_message(ENAMETOOLONG));
+#endif
   int fd = opener ? opener(path.c_str()) : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) fail(ErrorKind::io, file_error_message(errno));
   // A standard descriptor the program was started without would be handed
@@ -102,7 +124,7 @@ void Channel::write_out(const char* bytes, std::size_t count) {
     // A terminal or pipe may take part of a block; the rest follows.
     if (!write_all(fd_, std::string_view(bytes, count))) {
       failed_ = true;
-      fail(ErrorKind::io, "I/O error " + std::to_string(errno));
+      fail(ErrorKind::io, io_error_message(errno));
     }
     return;
   }

@@ -43,6 +43,24 @@ void fail(ErrorKind kind, std::string message, const char*, unsigned) {
 }
 #endif
 
+const ErrorNumber linux_error_numbers[34] = {
+    {EPERM, 1},      {ENOENT, 2},    {EINTR, 4},     {EIO, 5},          {ENXIO, 6},   {EBADF, 9},
+    {EAGAIN, 11},    {ENOMEM, 12},   {EACCES, 13},   {EFAULT, 14},      {EBUSY, 16},  {EEXIST, 17},
+    {EXDEV, 18},     {ENODEV, 19},   {ENOTDIR, 20},  {EISDIR, 21},      {EINVAL, 22}, {ENFILE, 23},
+    {EMFILE, 24},    {ENOTTY, 25},   {ETXTBSY, 26},  {EFBIG, 27},       {ENOSPC, 28}, {ESPIPE, 29},
+    {EROFS, 30},     {EMLINK, 31},   {EPIPE, 32},    {ENAMETOOLONG, 36}, {ENOSYS, 38}, {ELOOP, 40},
+    {EOVERFLOW, 75}, {ESTALE, 116},  {EDQUOT, 122},  {ECANCELED, 125},
+};
+
+std::string io_error_message(int err) {
+  int number = err;
+#if defined(__EMSCRIPTEN__)
+  for (const ErrorNumber& known : linux_error_numbers)
+    if (known.platform == err) number = known.on_linux;
+#endif
+  return "I/O error " + std::to_string(number);
+}
+
 std::string file_error_message(int err) {
   switch (err) {
     case ENOENT: case ENOTDIR: case ENAMETOOLONG: case ELOOP:
@@ -52,7 +70,7 @@ std::string file_error_message(int err) {
     case EMFILE: case ENFILE:
       return "Too many open files";
     default:
-      return "I/O error " + std::to_string(err);
+      return io_error_message(err);
   }
 }
 

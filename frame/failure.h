@@ -42,6 +42,17 @@ inline constexpr std::string_view disk_full = "Disk full";
 
 // The message of a platform error (errno) of the report file.
 std::string file_error_message(int err);
+// "I/O error n" of a platform error: n is the number Linux gives that error,
+// wherever the program runs on a C library of other numbers (wasm's).
+std::string io_error_message(int err);
+
+// Platform error numbers beside Linux's for the errors a file, a pipe or a
+// terminal may give, the table io_error_message goes by.
+struct ErrorNumber {
+  int platform;
+  int on_linux;
+};
+extern const ErrorNumber linux_error_numbers[34];
 
 // Thrown by an immediate end of the run: no closing line, no last pause, an
 // open report file left as it is; the console is flushed.

@@ -32,6 +32,17 @@ TEST(ErrorReport, PlatformErrorsOfTheReportFile) {
     EXPECT_EQ(file_error_message(c.err), c.message) << c.err;
 }
 
+// The table that gives Linux's numbers on other C libraries holds Linux's
+// own numbers: on Linux each error is its own.
+TEST(ErrorReport, ErrorNumbersAreLinuxs) {
+#if defined(__linux__)
+  for (const ErrorNumber& known : linux_error_numbers) EXPECT_EQ(known.platform, known.on_linux);
+#endif
+  EXPECT_EQ(io_error_message(ENOSPC), "I/O error 28");
+  EXPECT_EQ(io_error_message(EBADF), "I/O error 9");
+  EXPECT_EQ(io_error_message(EPIPE), "I/O error 32");
+}
+
 [[gnu::noinline]] std::uint32_t address_of_failure(int which) {
   try {
     if (which == 0) fail(ErrorKind::io, "first place");

@@ -16,7 +16,7 @@ int Input::peek() {
     ssize_t n;
     do n = ::read(fd_, buffer_.data(), buffer_.size());
     while (n < 0 && errno == EINTR);
-    if (n < 0) fail(ErrorKind::io, "I/O error " + std::to_string(errno));
+    if (n < 0) fail(ErrorKind::io, io_error_message(errno));
     pos_ = 0;
     len_ = static_cast<std::size_t>(n);
     if (n == 0) {

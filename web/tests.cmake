@@ -1,0 +1,52 @@
+# The web build's own tests, and what the unit tests of every folder need
+# under node. Included by web/CMakeLists.txt when the tests are built.
+
+# The page in chromium, driven by playwright-core (skipped where no chromium
+# is on PATH). BROWSER_SCREENSHOTS names a folder for a picture of each
+# program's page after its worked example.
+set(BROWSER_SCREENSHOTS "" CACHE PATH "Where the browser test leaves a screenshot of each program's page")
+find_program(NODE node REQUIRED)
+add_test(NAME browser_page
+  COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/browser_test.mjs ${page_dir} ${npm_dir} ${BROWSER_SCREENSHOTS})
+set_tests_properties(browser_page PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS browser)
+
+# What the unit tests share (tests/support), for node: the same sources,
+# without Linux's pseudo-terminal library, whose tests do not run here.
+set(support ${PROJECT_SOURCE_DIR}/tests/support)
+add_library(test_support STATIC ${support}/code_pages.cpp ${support}/files.cpp ${support}/process.cpp
+                                ${support}/temp_folder.cpp ${support}/terminal.cpp)
+target_include_directories(test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(test_support PUBLIC GTest::gtest)
+
+# The unit tests make memory files, which node has not: plain files in its
+# /tmp stand in for them.
+if(TARGET frame_in_memory_run)
+  add_library(web_memory_file STATIC memory_file.cpp)
+  target_link_libraries(frame_in_memory_run PUBLIC web_memory_file)
+endif()
+
+# Every transcript of every program, run on its node form by the transcript
+# harness: a test node.<program>.<fixture> each.
+include(ExternalProject)
+string(REPLACE ";" "|" program_list "${web_programs}")
+ExternalProject_Add(node_transcript_harness
+  SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/transcripts
+  BINARY_DIR ${CMAKE_BINARY_DIR}/transcript-harness
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DSOURCE_ROOT=${PROJECT_SOURCE_DIR} -DNODE_DIR=${CMAKE_BINARY_DIR}/node
+             -DPROGRAMS=${program_list}
+  LIST_SEPARATOR |
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND "")
+foreach(program IN LISTS web_programs)
+  file(GLOB fixtures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/transcripts/${program}/*.transcript)
+  foreach(fixture IN LISTS fixtures)
+    cmake_path(GET fixture STEM name)
+    set(test node.${program}.${name})
+    add_test(NAME ${test}
+      COMMAND ${CMAKE_BINARY_DIR}/transcript-harness/${program}_transcripts --gtest_filter=${program}.${name})
+    set_tests_properties(${test} PROPERTIES LABELS "transcript;node" TIMEOUT 60)
+  endforeach()
+endforeach()
+
+# The unit tests that cannot pass under node, marked as such.
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_LIST_DIR}/expected_differences.cmake)
