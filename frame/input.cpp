@@ -4,8 +4,9 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdlib>
+#include <optional>
 
+#include "extended.h"
 #include "failure.h"
 
 namespace frame {
@@ -166,9 +167,14 @@ long double Input::read_real() {
   if (i != token.size()) conversion_error();
   // "." alone, with or without an exponent, reads as zero.
   if (mantissa_digits == 0) return negative ? -0.0L : 0.0L;
-  // The syntax is checked: strtold now gives the nearest 80-bit value
-  // (a denormal or 0 below the range, which is not an error).
-  long double value = std::strtold(token.c_str(), nullptr);
+  // The syntax is checked: the frame's own decimal read gives the nearest
+  // 80-bit value (a denormal or 0 below the range, which is not an error),
+  // as glibc's strtold does; the C runtime's strtold is not the same on
+  // every system (mingw-w64's gives a wrong exponent to some tokens that
+  // round up to a power of two).
+  std::optional<Extended> read = read_decimal(token);
+  if (!read) conversion_error();
+  long double value = *read;
   if (std::isinf(value)) {
     skip_line();
     fail(ErrorKind::float_overflow, "Floating point overflow");

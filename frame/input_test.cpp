@@ -1,7 +1,6 @@
 #include "input.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "failure.h"
+#include "in_memory_run.h"
 
 namespace frame {
 namespace {
@@ -16,10 +16,7 @@ namespace {
 // An input that reads the given bytes, then meets the end of the stream.
 class Typed {
  public:
-  explicit Typed(const std::string& bytes) : fd_(memfd_create("typed", 0)), input(fd_) {
-    EXPECT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    ::lseek(fd_, 0, SEEK_SET);
-  }
+  explicit Typed(const std::string& bytes) : fd_(testing::memory_file(bytes)), input(fd_) {}
   ~Typed() { ::close(fd_); }
 
  private:
@@ -163,6 +160,9 @@ TEST(Input, RealNumbers) {
       {"0.1", 0.1L}, {"1E-2", 0.01L}, {"2.5e+2", 250.0L}, {"1e400", 1e400L}, {".e5", 0.0L},
       {"123456789012345678901234567890", 123456789012345678901234567890.0L},
       {"1e-5000", 0.0L},
+      // The value just below 2^16, to 43 digits: a C runtime's strtold gave
+      // it an exponent 48 too small.
+      {"6.553599999999999999822364316059974953532e4", std::nextafter(65536.0L, 0.0L)},
   };
   for (const Case& c : cases) {
     Typed t(c.typed);
