@@ -3,8 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
-// Start of the program's image, placed by the linker.
-extern "C" char __executable_start;
+#include "platform.h"
 
 namespace frame {
 
@@ -21,7 +20,7 @@ std::string_view kind_name(ErrorKind kind) {
 
 void fail(ErrorKind kind, std::string message) {
   auto at = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
-  auto base = reinterpret_cast<std::uintptr_t>(&__executable_start);
+  auto base = platform::image_base();
   throw Failure{kind, std::move(message), static_cast<std::uint32_t>(at - base)};
 }
 

@@ -6,12 +6,11 @@
 // the factorization took.
 #include "trialdiv.h"
 
-#include <time.h>
-
 #include <array>
 #include <cmath>
 
 #include "checked.h"
+#include "platform.h"
 #include "size_estimate.h"
 
 namespace trialdiv {
@@ -21,12 +20,7 @@ using namespace frame;
 namespace {
 
 // The millisecond tick counter: the monotonic clock, truncated to 32 bits.
-std::uint32_t tick() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
-  return static_cast<std::uint32_t>(ms);
-}
+std::uint32_t tick() { return platform::milliseconds(); }
 
 // |n| of a 64-bit answer; -2^63 has its magnitude only as an unsigned number.
 std::uint64_t magnitude(std::int64_t n) {
