@@ -1,13 +1,14 @@
 #include "format.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <random>
+
+#include "in_memory_run.h"
 
 namespace frame {
 namespace {
@@ -31,7 +32,7 @@ TEST(Format, PlainAndRightAligned) {
 // The pieces as a channel receives them: every integer type, through the
 // path that writes without building a string.
 TEST(Format, WholeNumberPiecesOnAChannel) {
-  int fd = memfd_create("pieces", 0);
+  int fd = testing::memory_file("");
   {
     Channel ch(Channel::Kind::console);
     ch.attach(fd, false);
@@ -44,8 +45,7 @@ TEST(Format, WholeNumberPiecesOnAChannel) {
     put(ch, "|"_t, right(7, 2), "|"_t, right(-26, 4), "|"_t, right(1234567890, 9), "|"_t, right(5, 40));
     ch.flush_all();
   }
-  std::string out(512, '\0');
-  out.resize(static_cast<std::size_t>(pread(fd, out.data(), out.size(), 0)));
+  std::string out = testing::read_all(fd);
   close(fd);
   EXPECT_EQ(out,
             "0|-1|-9223372036854775808|18446744073709551615|-2147483648|-7|1000000000000000000|4294967296|"

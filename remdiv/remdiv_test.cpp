@@ -26,7 +26,7 @@ Outcome run_remdiv(const std::string& typed) {
 
 std::string read_file(const std::filesystem::path& path) {
   std::string out;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+  if (FILE* f = std::fopen(path.string().c_str(), "rb")) {
     char buf[4096];
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
     std::fclose(f);
