@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cfloat>
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +17,10 @@
 
 // The image's own header, placed by the linker where the image begins.
 extern "C" IMAGE_DOS_HEADER __ImageBase;
+
+// mingw-w64's GCC keeps the x87's 80-bit long double, on which every real
+// the programs compute and write is the Linux build's.
+static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384, "long double is the x87's 80-bit type");
 
 namespace frame::platform {
 
