@@ -44,6 +44,7 @@ if(BUILD_TESTING)
   # What the zip holds, and that no program needs a DLL of its own.
   add_test(NAME windows_zip_holds_what_a_user_needs
     COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${CMAKE_BINARY_DIR} -D "PROGRAMS=${windows_programs}"
-            -D OBJDUMP=${CMAKE_OBJDUMP} -D CPACK=${CMAKE_CPACK_COMMAND} -P ${CMAKE_CURRENT_LIST_DIR}/check_windows_zip.cmake)
+            -D OBJDUMP=${CMAKE_OBJDUMP} -D CPACK=${CMAKE_CPACK_COMMAND}
+            -P ${CMAKE_CURRENT_LIST_DIR}/check_windows_zip.cmake)
   set_tests_properties(windows_zip_holds_what_a_user_needs PROPERTIES TIMEOUT 120)
 endif()

@@ -41,9 +41,13 @@ TEST(WindowsNames, TheTypedNameInUtf16) {
 }
 
 TEST(WindowsNames, NamesWindowsCannotHold) {
-  for (const std::string& typed : std::initializer_list<std::string>{"a<b", "a>b", "a\"b", "a|b", "a?b", "a*", "tab\there", "\x1F", "ab:c", "rep.txt:stream",
-                            "c:\\a:b", "1:rep", "::", " ", "   ", std::string(256, 'a'),
-                            "d\\" + std::string(256, 'a') + "\\e"})
+  const std::string cannot[] = {
+      "a<b", "a>b", "a\"b", "a|b", "a?b", "a*", "tab\there", "\x1F",  // forbidden characters
+      "ab:c", "rep.txt:stream", "c:\\a:b", "1:rep", "::",             // a colon not a drive's
+      " ", "   ",                                                    // blanks only
+      std::string(256, 'a'), "d\\" + std::string(256, 'a') + "\\e",    // a part over 255
+  };
+  for (const std::string& typed : cannot)
     EXPECT_FALSE(windows_file_name(typed).has_value()) << typed;
 }
 
@@ -67,7 +71,8 @@ TEST(WindowsNames, RefusalsOfTheFileSystem) {
       {0, 5, "I/O error 5"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(windows_file_error_message(c.windows_error, c.crt_errno), c.message) << c.windows_error << " " << c.crt_errno;
+    EXPECT_EQ(windows_file_error_message(c.windows_error, c.crt_errno), c.message)
+        << c.windows_error << " " << c.crt_errno;
 }
 
 TEST(WindowsNames, TheProgramsNameWithoutFolderAndExe) {
