@@ -55,8 +55,10 @@ class WindowsConsole : public ConsoleCalls {
   static inline void (*restore_)() = nullptr;
 };
 
-// The session lives as long as the process: an interrupt's thread may still
-// be using it while main returns, so it is never destroyed.
+// The console and its session live as long as the process: an interrupt's
+// thread may still be using them while main returns, so they are never
+// destroyed. One session for the process: it sets the console up at the
+// first program_main, and the end of that one restores it.
 ConsoleSession* session = nullptr;
 
 // The frame's message for the C runtime call that just failed.
@@ -74,8 +76,7 @@ void clear_errors() {
 }  // namespace
 
 ProgramSession::ProgramSession() {
-  static WindowsConsole console;
-  if (session == nullptr) session = new ConsoleSession(console);
+  if (session == nullptr) session = new ConsoleSession(*new WindowsConsole);
 }
 
 ProgramSession::~ProgramSession() {
