@@ -1,40 +1,33 @@
-# The code page 852 terminal launcher, the installation and the Debian
-# package. Included at the end of the top-level CMakeLists.txt, when every
-# program's folder has been added: whatever programs exist are installed.
-add_subdirectory(cp852term)
+# The installation and the Debian package. Each program's executable and
+# manual page are installed with the program (add_program); here the
+# launcher's, its bash completion, the check of the whole installation and
+# the package.
 
-include(GNUInstallDirs)
+set(CPACK_PACKAGE_NAME student-console-programs)
 
-set(installed_programs)
-foreach(program sqmult remdiv gcdeq crtmul trialdiv)
-  if(TARGET ${program})
-    list(APPEND installed_programs ${program})
-  endif()
-endforeach()
-
-# The programs and the launcher in bin/ (the launcher finds them beside
-# itself), and a manual page for each in section 1.
-install(TARGETS ${installed_programs} cp852term RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-foreach(page IN LISTS installed_programs ITEMS cp852term)
-  install(FILES ${PROJECT_SOURCE_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endforeach()
+# The launcher in bin/, beside the programs, where it finds them.
+install(TARGETS cp852term RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/man/cp852term.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # Bash completion of the launcher, where bash-completion looks for it.
-install(FILES ${PROJECT_SOURCE_DIR}/cp852term/completion.bash
+install(FILES ${CMAKE_BINARY_DIR}/cp852term/completion.bash
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME cp852term)
 
 if(BUILD_TESTING)
   add_test(NAME install_into_a_temporary_prefix
     COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${CMAKE_BINARY_DIR} -D PREFIX=${CMAKE_BINARY_DIR}/install-test
-            -D "PROGRAMS=${installed_programs}" -P ${CMAKE_CURRENT_LIST_DIR}/check_install.cmake)
+            -D "PROGRAMS=${PROGRAMS}" -P ${CMAKE_CURRENT_LIST_DIR}/check_install.cmake)
   set_tests_properties(install_into_a_temporary_prefix PROPERTIES TIMEOUT 120)
   add_test(NAME cp852term_bash_completion
-    COMMAND bash ${PROJECT_SOURCE_DIR}/cp852term/completion_test.sh ${PROJECT_SOURCE_DIR}/cp852term/completion.bash
-            $<TARGET_FILE:cp852term>)
+    COMMAND bash ${PROJECT_SOURCE_DIR}/cp852term/completion_test.sh ${CMAKE_BINARY_DIR}/cp852term/completion.bash
+            $<TARGET_FILE:cp852term> ${PROGRAMS})
+  add_test(NAME manual_pages_name_the_version
+    COMMAND ${CMAKE_COMMAND} -D VERSION=${PROJECT_VERSION} -D PACKAGE=${CPACK_PACKAGE_NAME}
+            -D "PAGES=${PROGRAMS};cp852term" -D MAN_DIR=${PROJECT_SOURCE_DIR}/man
+            -P ${CMAKE_CURRENT_LIST_DIR}/check_manual_pages.cmake)
 endif()
 
 # cpack -G DEB in the build folder makes the Debian package of the same.
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME student-console-programs)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "a program szerzője <szerzo@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "number-theory and polynomial console programs for students")
@@ -54,6 +47,10 @@ set(CPACK_STRIP_FILES ON)
 find_program(CPACK_GZIP gzip REQUIRED)
 set(CPACK_PACKAGE_EXTRA_FILES_DIR ${CMAKE_CURRENT_LIST_DIR}/package)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_files.cmake)
+# Static-pie programs, for the package's lintian overrides.
+if(program_linking STREQUAL "static-pie")
+  set(CPACK_STATIC_PIE_PROGRAMS ${PROGRAMS})
+endif()
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

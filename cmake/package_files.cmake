@@ -35,3 +35,20 @@ file(COPY_FILE ${CPACK_PACKAGE_EXTRA_FILES_DIR}/changelog ${doc}/changelog)
 compress(${doc}/changelog)
 file(CHMOD ${doc} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 file(CHMOD ${doc}/copyright ${doc}/changelog.gz PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+
+# A static-pie executable names no shared library, which lintian takes for a
+# shared library that lacks its prerequisites: the package says why they
+# have none.
+if(CPACK_STATIC_PIE_PROGRAMS)
+  set(overrides ${staged}/share/lintian/overrides)
+  file(MAKE_DIRECTORY ${overrides})
+  string(CONCAT text "# The programs are static-pie executables: position-independent, with the\n"
+                     "# C and C++ runtimes inside, so they need no shared library.\n")
+  foreach(program IN LISTS CPACK_STATIC_PIE_PROGRAMS)
+    string(APPEND text "${CPACK_PACKAGE_NAME}: shared-library-lacks-prerequisites [usr/bin/${program}]\n")
+  endforeach()
+  file(WRITE ${overrides}/${CPACK_PACKAGE_NAME} "${text}")
+  file(CHMOD ${staged}/share/lintian ${overrides} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+       GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  file(CHMOD ${overrides}/${CPACK_PACKAGE_NAME} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()

@@ -1,21 +1,15 @@
 # The zip for Windows users, made by `cpack` in the Windows build folder
-# (tools/test-windows makes and checks it): the five programs, each one
-# .exe that needs no DLL beside it, their manual pages as plain text, and a
-# README in Hungarian and English on how to start them. Included by the
-# top-level CMakeLists.txt in place of cmake/install.cmake.
-set(windows_programs)
-foreach(program sqmult remdiv gcdeq crtmul trialdiv)
-  if(TARGET ${program})
-    list(APPEND windows_programs ${program})
-  endif()
-endforeach()
-install(TARGETS ${windows_programs} RUNTIME DESTINATION .)
+# (tools/test-windows makes and checks it): the programs, each one .exe
+# that needs no DLL beside it (installed with the program, add_program),
+# their manual pages as plain text, and a README in Hungarian and English on
+# how to start them. Included by the top-level CMakeLists.txt in place of
+# cmake/install.cmake.
 
 # The texts, made at build time on the build machine.
 find_program(GROFF groff REQUIRED)
 set(texts_dir ${CMAKE_BINARY_DIR}/texts)
 set(texts)
-foreach(page IN LISTS windows_programs)
+foreach(page IN LISTS PROGRAMS)
   add_custom_command(OUTPUT ${texts_dir}/${page}.txt
     COMMAND ${CMAKE_COMMAND} -D GROFF=${GROFF} -D INPUT=${PROJECT_SOURCE_DIR}/man/${page}.1
             -D OUTPUT=${texts_dir}/${page}.txt -P ${CMAKE_CURRENT_LIST_DIR}/windows-text.cmake
@@ -43,7 +37,7 @@ include(CPack)
 if(BUILD_TESTING)
   # What the zip holds, and that no program needs a DLL of its own.
   add_test(NAME windows_zip_holds_what_a_user_needs
-    COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${CMAKE_BINARY_DIR} -D "PROGRAMS=${windows_programs}"
+    COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${CMAKE_BINARY_DIR} -D "PROGRAMS=${PROGRAMS}"
             -D OBJDUMP=${CMAKE_OBJDUMP} -D CPACK=${CMAKE_CPACK_COMMAND}
             -P ${CMAKE_CURRENT_LIST_DIR}/check_windows_zip.cmake)
   set_tests_properties(windows_zip_holds_what_a_user_needs PROPERTIES TIMEOUT 120)

@@ -36,7 +36,7 @@ endif()
 if(BUILD_TESTING)
   add_executable(frame_steps tests/frame_steps/frame_steps.cpp)
   target_link_libraries(frame_steps PRIVATE frame)
-  foreach(program sqmult remdiv gcdeq crtmul trialdiv)
+  foreach(program IN LISTS PROGRAMS)
     add_custom_command(TARGET frame_steps POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:frame_steps> ${CMAKE_BINARY_DIR}/frame_steps/${program}.exe)
   endforeach()

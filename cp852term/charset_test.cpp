@@ -1,21 +1,21 @@
 #include "charset.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <cctype>
 #include <clocale>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "support/code_pages.h"
 
 namespace {
 
 using cp852term::InputConverter;
 using cp852term::OutputConverter;
 
-std::string cp852(std::string_view utf8) { return transcript::encode(utf8, transcript::CodePage::cp852); }
+using support::cp852;
 
 TEST(Charset, Cp852UnderEachOfItsNames) {
   const std::pair<const char*, bool> cases[] = {
@@ -53,24 +53,14 @@ TEST(Charset, OutputLacksNoByteInAPoorerCharacterSet) {
 // transliteration wherever that gives one plain letter.
 TEST(Charset, StandInsAreTheLettersWithoutTheirAccents) {
   if (!std::setlocale(LC_CTYPE, "C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
-  iconv_t translit = ::iconv_open("ASCII//TRANSLIT", "CP852");
-  ASSERT_NE(translit, reinterpret_cast<iconv_t>(-1));
   OutputConverter to_ascii("ANSI_X3.4-1968");
   for (int b = 0x80; b < 0x100; ++b) {
-    char in = static_cast<char>(b);
-    char out[8];
-    char* src = &in;
-    std::size_t src_left = 1;
-    char* dst = out;
-    std::size_t dst_left = sizeof out;
-    ::iconv(translit, nullptr, nullptr, nullptr, nullptr);
-    if (::iconv(translit, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1)) continue;
-    std::string letter(out, static_cast<std::size_t>(dst - out));
-    if (letter.size() == 1 && std::isalpha(static_cast<unsigned char>(letter[0]))) {
-      EXPECT_EQ(to_ascii(std::string(1, in)), letter) << "byte " << b;
+    const std::string in(1, static_cast<char>(b));
+    std::optional<std::string> letter = support::convert(in, "CP852", "ASCII//TRANSLIT");
+    if (letter && letter->size() == 1 && std::isalpha(static_cast<unsigned char>((*letter)[0]))) {
+      EXPECT_EQ(to_ascii(in), *letter) << "byte " << b;
     }
   }
-  ::iconv_close(translit);
   std::setlocale(LC_CTYPE, "C");
 }
 

@@ -2,10 +2,14 @@
 # The launcher's bash completion, sourced as bash-completion sources it and
 # called with the words of a command line, the cursor on the last one; and
 # every program name it offers is one the launcher accepts.
-#   completion_test.sh COMPLETION_FILE LAUNCHER
+#   completion_test.sh COMPLETION_FILE LAUNCHER PROGRAM...
+# PROGRAM...: the programs the build makes, as its list names them.
 set -uo pipefail
 completion=$1 launcher=$2
-# shellcheck source=completion.bash
+shift 2
+programs=("$@")
+((${#programs[@]} > 0)) || { echo "usage: completion_test.sh COMPLETION_FILE LAUNCHER PROGRAM..." >&2; exit 2; }
+# shellcheck source=completion.bash.in
 source "$completion"
 failed=0
 
@@ -24,11 +28,11 @@ expect() {
   fi
 }
 
-expect "sqmult remdiv gcdeq crtmul trialdiv" ""
+expect "${programs[*]}" ""
 expect "sqmult" s
 expect "crtmul" cr
-expect "trialdiv" trialdiv
 expect "" x
+for name in "${programs[@]}"; do expect "$name" "$name"; done
 expect "--help --version" -
 expect "--version" --v
 expect "" sqmult ""  # the program takes no arguments

@@ -5,11 +5,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,9 +17,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,45 +25,23 @@
 #include <vector>
 
 #include "fixture.h"
-#include "screen.h"
+#include "support/code_pages.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/temp_folder.h"
+#include "support/terminal.h"
 #include "version.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-std::string cp852(std::string_view utf8) { return transcript::encode(utf8, transcript::CodePage::cp852); }
-std::string cp1250(std::string_view utf8) { return transcript::encode(utf8, transcript::CodePage::cp1250); }
-
-bool valid_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    for (std::size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += n;
-  }
-  return true;
-}
-
-// Argument and environment vectors for execve.
-class Strings {
- public:
-  explicit Strings(std::vector<std::string> strings) : strings_(std::move(strings)) {
-    for (std::string& s : strings_) pointers_.push_back(s.data());
-    pointers_.push_back(nullptr);
-  }
-  char** get() { return pointers_.data(); }
-
- private:
-  std::vector<std::string> strings_;
-  std::vector<char*> pointers_;
-};
+using support::cp1250;
+using support::cp852;
+using support::read_file;
+using support::same_modes;
+using support::valid_utf8;
 
 const std::vector<std::string> utf8_locale = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
 
@@ -81,27 +55,6 @@ std::vector<std::string> environment_with(const std::vector<std::string>& locale
   }
   env.insert(env.end(), locale.begin(), locale.end());
   return env;
-}
-Strings environment(const std::vector<std::string>& locale = utf8_locale) { return Strings(environment_with(locale)); }
-
-class TempFolder {
- public:
-  TempFolder() : path_((fs::temp_directory_path() / "cp852term-XXXXXX").string()) {
-    if (!::mkdtemp(path_.data())) throw std::runtime_error("no temporary folder");
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  fs::path path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-std::string file_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // /proc/<pid>/stat, or nothing when the process is gone. (Read with plain
@@ -131,9 +84,22 @@ bool gone(pid_t pid) {
   return close == std::string::npos || stat.compare(close, 3, ") Z") == 0;
 }
 
-bool same_modes(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+// A child of the process, within a few seconds; -1 when none comes.
+pid_t child_of(pid_t parent) {
+  const auto deadline = Clock::now() + 5s;
+  while (Clock::now() < deadline) {
+    if (DIR* proc = ::opendir("/proc")) {
+      pid_t found = -1;
+      while (dirent* entry = ::readdir(proc)) {
+        pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid > 0 && parent_of(pid) == parent) found = pid;
+      }
+      ::closedir(proc);
+      if (found > 0) return found;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return -1;
 }
 
 // How the launcher is started on the user's terminal.
@@ -146,140 +112,28 @@ struct Start {
   std::optional<std::vector<std::string>> environment = std::nullopt;
 };
 
-// The launcher on the slave side of a new pseudo-terminal: the user's
-// terminal. The test holds the master side (the screen and the keyboard) and
-// keeps the slave open, to see its modes after the launcher has ended.
-class UserTerminal {
+// The launcher on the user's UTF-8 terminal, in `folder`.
+class UserTerminal : public support::Terminal {
  public:
-  explicit UserTerminal(const fs::path& folder, const Start& start = {}) {
-    winsize size = start.size;
-    if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
-    screen_.attach(master_);
-    termios modes{};
-    ::tcgetattr(slave_, &modes);
-    modes.c_iflag |= IUTF8;
-    ::tcsetattr(slave_, TCSANOW, &modes);
-    before_ = this->modes();
-
-    Strings argv({"cp852term", start.program});
-    Strings env(start.environment.value_or(environment_with()));
-    const int input = start.input, error = start.error;
-    std::string dir = folder.string();
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      rlimit no_core{0, 0};  // Ctrl+\ and SIGQUIT leave no core file
-      ::setrlimit(RLIMIT_CORE, &no_core);
-      ::signal(SIGINT, SIG_DFL);  // as a shell starts a program, whatever this process inherited
-      ::signal(SIGQUIT, SIG_DFL);
-      ::setsid();
-      ::ioctl(slave_, TIOCSCTTY, 0);
-      ::dup2(slave_, 0);
-      ::dup2(slave_, 1);
-      ::dup2(slave_, 2);
-      if (input >= 0) ::dup2(input, 0);
-      if (error >= 0) ::dup2(error, 2);
-      if (::chdir(dir.c_str()) == 0) ::execve(LAUNCHER_PATH, argv.get(), env.get());
-      ::_exit(127);
-    }
-  }
-  UserTerminal(const UserTerminal&) = delete;
-  UserTerminal& operator=(const UserTerminal&) = delete;
-  ~UserTerminal() {
-    if (pid_ > 0 && !ended_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) ::close(master_);
-    if (slave_ >= 0) ::close(slave_);
-  }
-
-  bool started() const { return pid_ > 0; }
-  pid_t pid() const { return pid_; }
-  const std::string& shown() const { return screen_.shown(); }
-  const termios& modes_before() const { return before_; }
-  termios modes() const {
-    termios modes{};
-    ::tcgetattr(slave_, &modes);
-    return modes;
-  }
-  void resize(winsize size) { ::ioctl(master_, TIOCSWINSZ, &size); }
-
-  // Reads until `utf8` has arrived after what earlier waits found.
-  bool wait_for(std::string_view utf8, std::chrono::milliseconds timeout = 10s) {
-    return screen_.wait_for(utf8, timeout);
-  }
-  void type(std::string_view keys) { screen_.type(keys); }
-
-  // The wait status once the launcher has ended, reading what it still shows.
-  std::optional<int> wait_end(std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = Clock::now() + timeout;
-    for (;;) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        ended_ = true;
-        while (screen_.read_some(Clock::now() + 50ms)) {
-        }
-        return status;
-      }
-      if (Clock::now() >= deadline) return std::nullopt;
-      screen_.read_some(std::min(deadline, Clock::now() + 20ms));
-    }
-  }
-
-  // The wait status once the launcher has ended, with the screen left
-  // unread: a terminal that has stopped taking output.
-  std::optional<int> wait_end_unread(std::chrono::milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    do {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        ended_ = true;
-        return status;
-      }
-      std::this_thread::sleep_for(5ms);
-    } while (Clock::now() < deadline);
-    return std::nullopt;
-  }
-  // The bytes written to the screen and not read yet.
-  int unread() const {
-    int count = 0;
-    return ::ioctl(master_, FIONREAD, &count) == 0 ? count : -1;
-  }
+  explicit UserTerminal(const fs::path& folder, const Start& start = {})
+      : support::Terminal({.executable = LAUNCHER_PATH,
+                           .argv = {"cp852term", start.program},
+                           .folder = folder,
+                           .environment = start.environment.value_or(environment_with()),
+                           .size = start.size,
+                           .utf8 = true,
+                           .input = start.input,
+                           .error = start.error}) {}
 
   // The program the launcher started.
-  pid_t program() const {
-    const auto deadline = Clock::now() + 5s;
-    while (Clock::now() < deadline) {
-      if (DIR* proc = ::opendir("/proc")) {
-        pid_t found = -1;
-        while (dirent* entry = ::readdir(proc)) {
-          pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-          if (pid > 0 && parent_of(pid) == pid_) found = pid;
-        }
-        ::closedir(proc);
-        if (found > 0) return found;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return -1;
-  }
-
-  std::string what_was_shown() const { return "the terminal shows:\n" + screen_.shown(); }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-  pid_t pid_ = -1;
-  bool ended_ = false;
-  termios before_{};
-  transcript::Screen screen_;
+  pid_t program() const { return child_of(pid()); }
 };
 
 #define EXPECT_SHOWN(terminal, utf8) \
   ASSERT_TRUE((terminal).wait_for(utf8)) << "waiting for: " << (utf8) << "\n" << (terminal).what_was_shown()
 
 TEST(Launcher, UnderAUtf8TerminalLettersArriveAndGoOutConverted) {
-  TempFolder folder;
+  support::TempFolder folder("cp852term");
   UserTerminal terminal(folder.path());
   ASSERT_TRUE(terminal.started());
 
@@ -323,7 +177,7 @@ TEST(Launcher, UnderAUtf8TerminalLettersArriveAndGoOutConverted) {
 
   // The file bears the typed name in UTF-8, and the whole report is code
   // page 1250, the remark too.
-  std::string report = file_bytes(folder.path() / "jegyzőkönyv.txt");
+  std::string report = read_file(folder.path() / "jegyzőkönyv.txt");
   EXPECT_NE(report.find(cp1250(" filename: jegyzőkönyv.txt\r\n")), std::string::npos)
       << transcript::fixture_body(report, transcript::CodePage::cp1250);
   std::string remark_line = cp1250("Megjegyzés:Árvíztűrő tükörfúrógép\r\n");
@@ -365,7 +219,7 @@ TEST(Launcher, EveryEndPassesItsExitCodeAndRestoresTheTerminal) {
   };
   for (const Ending& ending : endings) {
     SCOPED_TRACE(ending.what);
-    TempFolder folder;
+    support::TempFolder folder("cp852term");
     UserTerminal terminal(folder.path());
     ASSERT_TRUE(terminal.started());
     EXPECT_SHOWN(terminal, " Nyomjon Enter -t ! ");
@@ -390,7 +244,7 @@ TEST(Launcher, EveryEndPassesItsExitCodeAndRestoresTheTerminal) {
 }
 
 TEST(Launcher, WindowSizeIsPassedOnAndKeptInStep) {
-  TempFolder folder;
+  support::TempFolder folder("cp852term");
   UserTerminal terminal(folder.path(), {.size = {30, 100, 0, 0}});
   ASSERT_TRUE(terminal.started());
   EXPECT_SHOWN(terminal, " Nyomjon Enter -t ! ");
@@ -420,8 +274,8 @@ TEST(Launcher, WindowSizeIsPassedOnAndKeptInStep) {
 // Input from a file, output to the terminal: the program reads the file's
 // bytes untouched, and its output is still converted.
 TEST(Launcher, InputThatIsNotTypedReachesTheProgramUntouched) {
-  TempFolder folder;
-  std::ofstream(folder.path() / "input", std::ios::binary) << "\n5\n13\n7\n\n\n";
+  support::TempFolder folder("cp852term");
+  support::write_file(folder.path() / "input", "\n5\n13\n7\n\n\n");
   int input = ::open((folder.path() / "input").c_str(), O_RDONLY);
   ASSERT_GE(input, 0);
   UserTerminal terminal(folder.path(), {.input = input});
@@ -462,7 +316,7 @@ TEST(Launcher, WithoutAUsableLocaleTheTerminalIsTakenToBeUtf8) {
                      "cp852term: the locale " + missing + " is not installed; the terminal is taken to show UTF-8\n"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempFolder folder;
+    support::TempFolder folder("cp852term");
     int said = ::open((folder.path() / "stderr").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(said, 0);
     UserTerminal terminal(folder.path(), {.error = said, .environment = c.environment});
@@ -482,7 +336,7 @@ TEST(Launcher, WithoutAUsableLocaleTheTerminalIsTakenToBeUtf8) {
     ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     EXPECT_TRUE(valid_utf8(terminal.shown())) << terminal.what_was_shown();
-    EXPECT_EQ(file_bytes(folder.path() / "stderr"), c.said);
+    EXPECT_EQ(read_file(folder.path() / "stderr"), c.said);
   }
 }
 
@@ -492,7 +346,7 @@ TEST(Launcher, WithoutAUsableLocaleTheTerminalIsTakenToBeUtf8) {
 TEST(Launcher, SignalEndsARunWhoseTerminalTakesNoMoreOutput) {
   for (int number : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(::strsignal(number));
-    TempFolder folder;
+    support::TempFolder folder("cp852term");
     UserTerminal terminal(folder.path(), {.program = "trialdiv"});
     ASSERT_TRUE(terminal.started());
     EXPECT_SHOWN(terminal, " Nyomjon Enter -t ! ");
@@ -533,7 +387,7 @@ TEST(Launcher, SignalEndsARunWhoseTerminalTakesNoMoreOutput) {
 // directly on the user's terminal: the screen gets its own bytes, and the
 // terminal's modes are never touched.
 TEST(Launcher, UnderACp852LocaleTheProgramRunsUntouched) {
-  TempFolder folder;
+  support::TempFolder folder("cp852term");
   fs::path locales = folder.path() / "locales";
   fs::create_directory(locales);
   std::string make = "localedef -i hu_HU -f IBM852 '" + (locales / "hu_HU.IBM852").string() + "' >/dev/null 2>&1";
@@ -562,13 +416,13 @@ struct Outcome {
 // (or the output to `output_file`).
 Outcome run_plain(const char* executable, std::vector<std::string> argv, const std::string& input,
                   const char* output_file = nullptr) {
-  TempFolder folder;
-  std::ofstream(folder.path() / "input", std::ios::binary) << input;
+  support::TempFolder folder("cp852term");
+  support::write_file(folder.path() / "input", input);
   int in = ::open((folder.path() / "input").c_str(), O_RDONLY);
   int out[2], err[2];
   if (in < 0 || ::pipe(out) != 0 || ::pipe(err) != 0) return {};
-  Strings args(std::move(argv));
-  Strings env = environment();
+  support::ExecStrings args(std::move(argv));
+  support::ExecStrings env(environment_with());
   std::string dir = folder.path().string();
   pid_t pid = ::fork();
   if (pid == 0) {
@@ -652,7 +506,7 @@ TEST(Launcher, TakesOnlyTheNameOfAProgram) {
 // --help and --version answer on standard output and end: no program is
 // looked for (here there is none beside the launcher), none is started.
 TEST(Launcher, AnswersHelpAndVersion) {
-  TempFolder folder;
+  support::TempFolder folder("cp852term");
   fs::copy_file(LAUNCHER_PATH, folder.path() / "cp852term");
   std::string alone = (folder.path() / "cp852term").string();
   const std::string version = "cp852term (student-console-programs) " + std::string(frame::project_version) + "\n";
@@ -683,7 +537,7 @@ TEST(Launcher, AnswersHelpAndVersion) {
 }
 
 TEST(Launcher, SaysSoWhenTheProgramIsNotThere) {
-  TempFolder folder;
+  support::TempFolder folder("cp852term");
   fs::create_directory(folder.path() / "bin");
   fs::copy_file(LAUNCHER_PATH, folder.path() / "bin" / "cp852term");
   std::string alone = (folder.path() / "bin" / "cp852term").string();

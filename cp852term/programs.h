@@ -6,9 +6,12 @@
 #include <optional>
 #include <string_view>
 
+#include "program_list.h"
+
 namespace cp852term {
 
-inline constexpr std::array<std::string_view, 5> programs = {"sqmult", "remdiv", "gcdeq", "crtmul", "trialdiv"};
+// The names of the programs, as the build writes them from its list.
+using project::programs;
 
 // Whether `name` is one of the programs: their bare names only, never a
 // path or anything else.

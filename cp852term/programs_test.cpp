@@ -1,12 +1,12 @@
 #include "programs.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
-#include <fstream>
 #include <functional>
 #include <string>
+
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -20,24 +20,15 @@ TEST(Programs, OnlyTheProgramsBareNames) {
     EXPECT_FALSE(cp852term::known_program(name)) << '"' << name << '"';
 }
 
-class Folder {
+// A folder that may hold a launcher's bin/ and the programs about it.
+class Folder : public support::TempFolder {
  public:
-  Folder() : path_((fs::temp_directory_path() / "cp852term-XXXXXX").string()) {
-    if (!::mkdtemp(path_.data())) throw std::runtime_error("no temporary folder");
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  fs::path path() const { return path_; }
+  Folder() : support::TempFolder("cp852term") {}
   void file(const fs::path& relative, fs::perms perms) {
     fs::create_directories((path() / relative).parent_path());
-    std::ofstream(path() / relative) << "#!/bin/sh\n";
+    support::write_file(path() / relative, "#!/bin/sh\n");
     fs::permissions(path() / relative, perms);
   }
-
- private:
-  std::string path_;
 };
 
 struct Layout {

@@ -20,7 +20,7 @@
 //
 // The checks that a data-entry pass must pass keep every number of the
 // computation within 64 bits: each modulus and their product below 10^18 by
-// the decimal size estimate (frame/size_estimate.h), pairwise coprime by
+// the decimal size estimate (size_estimate.h), pairwise coprime by
 // the gcd, and in the product mode |U*V| below M. Only the sum x0 (a term
 // reaches almost M*|a_i|) and the product of two residues take 128 bits.
 //
@@ -45,8 +45,8 @@ namespace {
 
 constexpr int max_moduli = 100;
 // Decimal digits: the bound on every number, on the moduli's product and
-// on U*V, refusing 10^18 itself (frame/size_estimate.h).
-constexpr long double max_size = 18;
+// on U*V, refusing 10^18 itself (size_estimate.h).
+constexpr int max_size = 18;
 
 // The run's values and tables, shared by the steps. Positions 1..n of the
 // tables: residues, moduli, the quotients M/m_i and the solutions of the
@@ -198,7 +198,7 @@ Sizes check_each_modulus(Run& run, const Task& t) {
       sizes.zero = sizes.refused = true;
       continue;
     }
-    const long double size = size_estimate(t.m[i]);
+    const Extended size = size_estimate(t.m[i]);
     if (size > max_size) {
       say(run.console, right(i, 2), ". modulus túl nagy !"_t);
       sizes.refused = true;

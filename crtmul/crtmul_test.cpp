@@ -3,6 +3,7 @@
 // products.
 #include "crtmul.h"
 #include "in_memory_run.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -31,7 +32,7 @@ Outcome run_on(const std::string& typed) {
 
 std::string text(frame::Text t) { return std::string(t.console); }
 // 128-bit values compared as their decimal text, which the test output shows.
-std::string dec(Wide v) { return frame::plain_decimal(v); }
+std::string dec(Wide v) { return frame::testing::console_text(v); }
 
 // The whole number that follows `label` in the console output.
 Wide number_after(const std::string& console, const std::string& label) {
@@ -227,10 +228,8 @@ TEST(Robustness, RandomAnswersAlwaysEndTheRun) {
   // An answer that reaches the report question names a report file: the
   // runs take place in a folder of their own.
   const std::filesystem::path home = std::filesystem::current_path();
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("crtmul_random_answers_" + std::to_string(::getpid()));
-  std::filesystem::create_directory(folder);
-  std::filesystem::current_path(folder);
+  const support::TempFolder folder("crtmul_random_answers");
+  std::filesystem::current_path(folder.path());
   std::mt19937_64 random(852);
   for (int run = 0; run < 300; ++run) {
     std::string typed = "\n";
@@ -247,7 +246,6 @@ TEST(Robustness, RandomAnswersAlwaysEndTheRun) {
     }
   }
   std::filesystem::current_path(home);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "crtmul.h"
 #include "in_memory_run.h"
+#include "support/temp_folder.h"
 
 namespace crtmul {
 namespace {
@@ -191,8 +192,8 @@ TEST(Stop, EndsTheRunAtOnceLeavingTheReportUnclosed) {
     const char* what;
     std::function<void(frame::Run&)> call;
   };
-  report_path =
-      (std::filesystem::temp_directory_path() / ("crtmul_immediate_end_" + std::to_string(::getpid()))).string();
+  const support::TempFolder folder("crtmul_immediate_end");
+  report_path = (folder.path() / "report.txt").string();
   for (const Case& c : {
            Case{"no solution", [](frame::Run& run) { result_or_end(run, linear_equation(2, 4, 1)); }},
            Case{"linear equation at the step limit",
@@ -201,7 +202,8 @@ TEST(Stop, EndsTheRunAtOnceLeavingTheReportUnclosed) {
            Case{"too large", [](frame::Run& run) { result_or_end(run, linear_equation(3, 7, max64)); }},
        }) {
     stopping_call = c.call;
-    int in = frame::testing::memory_file(""), out = frame::testing::memory_file(""), err = frame::testing::memory_file("");
+    int in = frame::testing::memory_file(""), out = frame::testing::memory_file(""),
+        err = frame::testing::memory_file("");
     int code = frame::run_program(frame::crtmul_texts, report_then_stop, "crtmul", frame::Descriptors{in, out, err});
     EXPECT_EQ(code, 0) << c.what;
     std::string console = frame::testing::read_all(out);
@@ -212,7 +214,6 @@ TEST(Stop, EndsTheRunAtOnceLeavingTheReportUnclosed) {
     ::close(err);
     // 220 bytes were written: only the first whole block of 128 is in the file.
     EXPECT_EQ(std::filesystem::file_size(report_path), 128u) << c.what;
-    std::filesystem::remove(report_path);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "failure.h"
 #include "platform.h"
+#include "write_all.h"
 
 namespace frame {
 
@@ -97,15 +98,9 @@ void Channel::close() {
 void Channel::write_out(const char* bytes, std::size_t count) {
   if (kind_ == Kind::console) {
     // A terminal or pipe may take part of a block; the rest follows.
-    while (count > 0) {
-      ssize_t n = ::write(fd_, bytes, count);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        failed_ = true;
-        fail(ErrorKind::io, "I/O error " + std::to_string(n < 0 ? errno : EIO));
-      }
-      bytes += n;
-      count -= static_cast<std::size_t>(n);
+    if (!write_all(fd_, std::string_view(bytes, count))) {
+      failed_ = true;
+      fail(ErrorKind::io, "I/O error " + std::to_string(errno));
     }
     return;
   }

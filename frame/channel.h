@@ -38,6 +38,9 @@ class Channel {
   // given, and is handed the UTF-8 form.
   void create(std::string_view name, Opener opener = nullptr);
   bool is_open() const { return fd_ >= 0; }
+  // Whether this is the report channel: for values that each channel
+  // writes in a format of its own (a text that differs takes by_channel).
+  bool is_report() const { return kind_ == Kind::report; }
 
   void write(std::string_view bytes) {
     if (bytes.empty()) return;  // an empty text may have no address at all

@@ -1,4 +1,5 @@
 #include "channel.h"
+#include "in_memory_run.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,25 +9,18 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "failure.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace frame {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string failure_of(const auto& action) {
-  try {
-    action();
-  } catch (const Failure& f) {
-    return std::string(kind_name(f.kind)) + ": " + f.message;
-  }
-  return "";
-}
+using testing::failure_of;
 
 int pending(int fd) {
   int n = 0;
@@ -34,21 +28,13 @@ int pending(int fd) {
   return n;
 }
 
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using support::read_file;
 
+// Each test in a fresh folder of its own.
 class TempFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/channel_test.XXXXXX";
-    folder_ = mkdtemp(name);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path folder_;
+  support::TempFolder folder{"channel_test"};
+  const fs::path& folder_ = folder.path();
 };
 
 TEST(Console, OffATerminalTextLeavesIn128ByteBlocks) {
@@ -124,7 +110,7 @@ TEST(Console, WritesTheCodePage852Copy) {
 
 TEST_F(TempFolder, ReportLeavesInBlocksAndOnClose) {
   fs::path path = folder_ / "rep.txt";
-  std::ofstream(path) << "old contents that must go";
+  support::write_file(path, "old contents that must go");
   Channel report(Channel::Kind::report);
   EXPECT_FALSE(report.is_open());
   report.write("ignored while no file is open");
@@ -138,7 +124,7 @@ TEST_F(TempFolder, ReportLeavesInBlocksAndOnClose) {
   EXPECT_EQ(fs::file_size(path), 128u);
   report.close();
   EXPECT_FALSE(report.is_open());
-  std::string written = contents(path);
+  std::string written = read_file(path);
   ASSERT_EQ(written.size(), 202u);
   EXPECT_EQ(static_cast<unsigned char>(written[0]), 0xF5) << "the code page 1250 copy";
   EXPECT_EQ(written.substr(200), "\r\n");
@@ -156,7 +142,7 @@ TEST_F(TempFolder, TypedTextIsCodePage1250InTheReportOnly) {
   report.close();
   std::string expected;
   for (int i = 0; i < 100; ++i) expected += "\xF5?a";
-  EXPECT_EQ(contents(path), expected);
+  EXPECT_EQ(read_file(path), expected);
 
   int p[2];
   ASSERT_EQ(pipe2(p, O_NONBLOCK), 0);

@@ -7,40 +7,41 @@
 #include <cmath>
 #include <cstdint>
 
+#include "extended.h"
 #include "failure.h"
 
 namespace frame {
 
 // Checks the result of a computation on finite operands.
-inline long double checked(long double result) {
-  if (std::isnan(result)) fail(ErrorKind::float_invalid, "Invalid floating point operation");
-  if (std::isinf(result)) fail(ErrorKind::float_overflow, "Floating point overflow");
+inline Extended checked(Extended result) {
+  if (isnan(result)) fail(ErrorKind::float_invalid, "Invalid floating point operation");
+  if (isinf(result)) fail(ErrorKind::float_overflow, "Floating point overflow");
   return result;
 }
 
-inline long double checked_div(long double a, long double b) {
+inline Extended checked_div(Extended a, Extended b) {
   if (b == 0) {
-    if (a == 0 || std::isnan(a)) fail(ErrorKind::float_invalid, "Invalid floating point operation");
+    if (a == 0 || isnan(a)) fail(ErrorKind::float_invalid, "Invalid floating point operation");
     fail(ErrorKind::float_div_by_zero, "Floating point division by zero");
   }
   return checked(a / b);
 }
 
-inline long double checked_sqrt(long double x) {
+inline Extended checked_sqrt(Extended x) {
   if (x < 0) fail(ErrorKind::float_invalid, "Invalid floating point operation");
-  return checked(std::sqrt(x));
+  return checked(sqrt(x));
 }
 
 // The natural logarithm; ln 0 is a division by zero.
-inline long double checked_log(long double x) {
+inline Extended checked_log(Extended x) {
   if (x == 0) fail(ErrorKind::float_div_by_zero, "Floating point division by zero");
   if (x < 0) fail(ErrorKind::float_invalid, "Invalid floating point operation");
-  return checked(std::log(x));
+  return checked(log(x));
 }
 
 // Stores an 80-bit value as an 8-byte double: beyond its range is an
 // overflow; below it gives the nearest denormal or 0.
-inline double to_double(long double x) {
+inline double to_double(Extended x) {
   auto d = static_cast<double>(checked(x));
   if (std::isinf(d)) fail(ErrorKind::float_overflow, "Floating point overflow");
   return d;

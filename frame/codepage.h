@@ -184,6 +184,11 @@ struct Text {
   std::string_view report;   // code page 1250
 };
 
+// A piece of a line whose console and report copies differ in wording or
+// spacing: the console's copy of one text, the report's of the other.
+//   constexpr Text lead = by_channel(" lnko("_t, "d=lnko("_t);
+constexpr Text by_channel(Text on_console, Text in_report) { return Text{on_console.console, in_report.report}; }
+
 template <detail::Utf8 S>
 constexpr Text operator""_t() {
   using Copies = detail::Stored<S>;

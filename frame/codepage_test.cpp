@@ -2,26 +2,17 @@
 #include "codepage.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
+
+#include "support/code_pages.h"
 
 namespace frame {
 namespace {
 
 // Converts with iconv; "" when a character has no place in the target.
 std::string iconv_convert(const std::string& text, const char* from, const char* to) {
-  iconv_t cd = iconv_open(to, from);
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << from << " -> " << to;
-  std::string in = text, out(text.size() * 4 + 4, '\0');
-  char* inp = in.data();
-  char* outp = out.data();
-  std::size_t inleft = in.size(), outleft = out.size();
-  std::size_t done = iconv(cd, &inp, &inleft, &outp, &outleft);
-  iconv_close(cd);
-  if (done == static_cast<std::size_t>(-1) || inleft != 0) return "";
-  out.resize(out.size() - outleft);
-  return out;
+  return support::convert(text, from, to).value_or("");
 }
 
 std::string utf8_of(char32_t c) {

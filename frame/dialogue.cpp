@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <cerrno>
+#include "write_all.h"
 
 #include "platform.h"
 
@@ -95,15 +95,6 @@ std::string module_name(std::string_view argv0, std::string_view fallback) {
   return std::string(argv0.empty() ? fallback : argv0);
 }
 
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // nowhere left to tell it
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 }  // namespace
 
 Run::Run(const ProgramTexts& program, std::string module_name_, Descriptors fds)
@@ -173,8 +164,8 @@ std::int32_t numeric_answer32(Run& run) {
   return value;
 }
 
-long double real_answer(Run& run) {
-  long double value = run.input.read_real();
+Extended real_answer(Run& run) {
+  Extended value = run.input.read_real();
   run.input.skip_line();
   return value;
 }
@@ -199,12 +190,6 @@ std::int32_t ask_number32(Run& run, Text prompt) {
   return numeric_answer32(run);
 }
 
-long double ask_real(Run& run, Text prompt) {
-  put(run.console, prompt);
-  run.console.flush();
-  return real_answer(run);
-}
-
 int run_program(const ProgramTexts& texts, void (*routine)(Run&), std::string_view argv0, Descriptors fds) {
   Run run(texts, module_name(argv0, texts.name), fds);
   try {
@@ -221,7 +206,7 @@ int run_program(const ProgramTexts& texts, void (*routine)(Run&), std::string_vi
       run.console.flush_all();  // a console that failed already is not tried again
     } catch (const Failure&) {
     }
-    write_all(run.error_fd, error_report(failure, run.module));
+    write_all(run.error_fd, error_report(failure, run.module));  // if it fails, nowhere is left to tell it
     return 1;
   }
 }

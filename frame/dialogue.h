@@ -4,8 +4,9 @@
 //   opening(run);
 //   input_rules(run);          // where the program's dialogue places it
 //   ... the program's questions, ask_number(run, "u := "_t) ...
-//   report_question(run);      // run.report.is_open() tells the result
-//   ... the computation, writing to run.console and run.report ...
+//   report_question(run);      // whether the report is open
+//   ... the computation: say_both(run, ...) for what stands on the console
+//       and in the report, say(run.console, ...) for the console alone ...
 //   closing(run);
 //
 // A run ends early by an exception: Failure (the error report, exit code 1)
@@ -94,13 +95,13 @@ void closing(Run& run);
 // line skipped.
 std::int64_t ask_number(Run& run, Text prompt);
 std::int32_t ask_number32(Run& run, Text prompt);
-long double ask_real(Run& run, Text prompt);
 // The answers without a prompt, for prompts made of several pieces.
 std::int64_t numeric_answer(Run& run);
 std::int32_t numeric_answer32(Run& run);
-long double real_answer(Run& run);
+Extended real_answer(Run& run);
 // A choice: the first byte of the answer line, the rest of it skipped.
 int choice_answer(Run& run);
+// A line of text, at most `limit` bytes of it, the rest of the line skipped.
 std::string text_answer(Run& run, std::size_t limit);
 
 // A question asked again after a refused answer: when the read of it met

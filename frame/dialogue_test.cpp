@@ -18,45 +18,6 @@ Outcome run_on(const std::string& typed, void (*routine)(Run&), std::string_view
   return testing::run_in_memory(sqmult_texts, routine, typed, argv0);
 }
 
-TEST(ErrorReport, ThreeLinesWithKindModuleAddressAndMessage) {
-  EXPECT_EQ(error_report(Failure{ErrorKind::io, "Invalid numeric input", 0x4A2F}, "sqmult"),
-            "Exception IOError in module sqmult at 00004A2F.\r\nInvalid numeric input.\r\n\r\n");
-  EXPECT_EQ(error_report(Failure{ErrorKind::float_overflow, "Ends with a period.", 0xDEADBEEF}, "remdiv"),
-            "Exception FloatOverflow in module remdiv at DEADBEEF.\r\nEnds with a period.\r\n\r\n");
-  EXPECT_EQ(kind_name(ErrorKind::int_div_by_zero), "IntDivByZero");
-  EXPECT_EQ(kind_name(ErrorKind::float_div_by_zero), "FloatDivByZero");
-  EXPECT_EQ(kind_name(ErrorKind::float_invalid), "FloatInvalid");
-}
-
-TEST(ErrorReport, PlatformErrorsOfTheReportFile) {
-  struct Case {
-    int err;
-    const char* message;
-  };
-  for (Case c : {Case{ENOENT, "Invalid filename"}, Case{ENOTDIR, "Invalid filename"},
-                 Case{ENAMETOOLONG, "Invalid filename"}, Case{ELOOP, "Invalid filename"},
-                 Case{EACCES, "File access denied"}, Case{EPERM, "File access denied"},
-                 Case{EROFS, "File access denied"}, Case{EISDIR, "File access denied"},
-                 Case{ETXTBSY, "File access denied"}, Case{EMFILE, "Too many open files"},
-                 Case{ENFILE, "Too many open files"}, Case{ENOSPC, "I/O error 28"}, Case{EIO, "I/O error 5"}})
-    EXPECT_EQ(file_error_message(c.err), c.message) << c.err;
-}
-
-[[gnu::noinline]] std::uint32_t address_of_failure(int which) {
-  try {
-    if (which == 0) fail(ErrorKind::io, "first place");
-    fail(ErrorKind::io, "second place");
-  } catch (const Failure& f) {
-    return f.address;
-  }
-  return 0;
-}
-
-TEST(ErrorReport, CodeAddressNamesTheFailingPoint) {
-  EXPECT_EQ(address_of_failure(0), address_of_failure(0));
-  EXPECT_NE(address_of_failure(0), address_of_failure(1));
-}
-
 TEST(RunProgram, EveryEndingGivesItsExitCode) {
   Outcome normal = run_on("", [](frame::Run& run) { say(run.console, "done"_t); });
   EXPECT_EQ(normal.exit_code, 0);
@@ -120,43 +81,6 @@ TEST(Answers, EnterAloneIsOneChoiceWhateverTheLineEnd) {
                  Case{"\r\nnext\r\n", "CR \r\nnext\r\n"}, Case{"d\r\nnext\r\n", "d\r\nnext\r\n"}})
     EXPECT_EQ(run_on(c.typed, choice_then_line).console, c.seen) << c.typed;
 }
-
-TEST(ProgramTexts, BoxesHaveTheirWidthsAndLines) {
-  struct Expect {
-    const ProgramTexts* texts;
-    std::size_t console_lines, report_width;
-    const char* credit_year;
-  };
-  for (Expect e : {Expect{&sqmult_texts, 7, 60, "2011"}, Expect{&remdiv_texts, 7, 61, "2011"},
-                   Expect{&gcdeq_texts, 7, 60, "2010"}, Expect{&crtmul_texts, 6, 60, "2011"},
-                   Expect{&trialdiv_texts, 7, 65, "2011"}}) {
-    const ProgramTexts& t = *e.texts;
-    EXPECT_EQ(t.console_box.size(), e.console_lines) << t.name;
-    EXPECT_EQ(t.report_box.size(), 7u) << t.name;
-    bool credited = false;
-    for (Text line : t.console_box) {
-      // One byte per character in code page 852; gcdeq's fourth line is empty.
-      if (!line.console.empty()) {
-        EXPECT_EQ(line.console.size(), 65u) << t.name << ": " << line.report;
-      }
-      if (line.console.find(e.credit_year) != std::string_view::npos) credited = true;
-    }
-    EXPECT_TRUE(credited) << t.name;
-    for (Text line : t.report_box) {
-      if (!line.report.empty()) {
-        EXPECT_EQ(line.report.size(), e.report_width) << t.name << ": " << line.report;
-      }
-    }
-  }
-  EXPECT_TRUE(gcdeq_texts.console_box[3].console.empty());
-  EXPECT_TRUE(gcdeq_texts.report_box[3].report.empty());
-}
-
-}  // namespace
-}  // namespace frame
-
-namespace frame {
-namespace {
 
 int opened_report = -1;
 // Keeps the file for the test to read; the run closes its own descriptor.

@@ -12,8 +12,10 @@
 // even), isnan, isinf, isfinite, signbit, construction from integers and
 // doubles, static_cast to double (rounded once, from the 64-bit value, as
 // the x87 stores a double) and to integers (truncated). Also on either:
-// log, correctly rounded; parts, the pieces a value is written from; and
-// read_decimal, the nearest value to a decimal token.
+// log; parts, the pieces a value is written from; and read_decimal, the
+// nearest value to a decimal token. log is the x87's own on long double
+// and correctly rounded in software; the two differ in the last bit now and
+// then, which moves a size check only within about 10^-17 of its bound.
 #pragma once
 
 #include <cfloat>
@@ -164,10 +166,22 @@ inline bool signbit(long double x) { return std::signbit(x); }
 inline long double fabs(long double x) { return std::fabs(x); }
 inline long double sqrt(long double x) { return std::sqrt(x); }
 inline long double nearbyint(long double x) { return std::nearbyint(x); }
-// The x87's own logarithm is not always correctly rounded; this one is, on
-// every build alike.
-inline long double log(long double x) { return hardware_from_soft(log(soft_from_hardware(x))); }
+// The x87's own logarithm, so that the programs' bytes here are those of
+// the hardware; it is not always correctly rounded (the software one is).
+inline long double log(long double x) { return std::log(x); }
 inline RealParts parts(long double x) { return parts(soft_from_hardware(x)); }
+#endif
+
+#if defined(FRAME_X87_LONG_DOUBLE)
+// A hardware long double as this build's Extended, bit for bit: for tests
+// that check the Extended against the C library's long double.
+inline Extended extended_from_hardware(long double x) {
+#if defined(FRAME_EXTENDED_IS_SOFT)
+  return soft_from_hardware(x);
+#else
+  return x;
+#endif
+}
 #endif
 
 // The nearest Extended to a decimal token (SoftExtended::from_decimal),

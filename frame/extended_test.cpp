@@ -263,5 +263,27 @@ TEST(Extended, MixesWithIntegersAndDoublesAsLongDoubleDoes) {
 #endif
 }
 
+#if defined(FRAME_X87_LONG_DOUBLE)
+// A hardware long double becomes this build's Extended bit for bit,
+// denormals, the sign of zero, infinity and NaN included.
+TEST(Extended, FromTheHardwareLongDoubleBitForBit) {
+  const long double values[] = {0.1L, -0.0L, 0x1p-16445L, std::numeric_limits<long double>::max(),
+                                -std::numeric_limits<long double>::infinity(),
+                                std::numeric_limits<long double>::quiet_NaN(), 3.0L / 7};
+  for (long double x : values) {
+    SoftExtended bits = soft_from_hardware(x);
+    Extended e = extended_from_hardware(x);
+    SoftExtended back;
+#if defined(FRAME_EXTENDED_IS_SOFT)
+    back = e;
+#else
+    back = soft_from_hardware(e);
+#endif
+    EXPECT_EQ(text(back), text(bits));
+  }
+  EXPECT_EQ(text(soft_from_hardware(3.0L / 7)), text(SoftExtended(3) / SoftExtended(7)));
+}
+#endif
+
 }  // namespace
 }  // namespace frame

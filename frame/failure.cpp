@@ -18,11 +18,27 @@ std::string_view kind_name(ErrorKind kind) {
   return "Error";
 }
 
-void fail(ErrorKind kind, std::string message) {
+std::uint32_t source_point_address(std::string_view file, unsigned line) {
+  std::string_view name = file.substr(file.find_last_of("/\\") + 1);
+  // FNV-1a over the name's bytes and then the line's four bytes.
+  std::uint32_t hash = 2166136261u;
+  auto mix = [&hash](unsigned char byte) { hash = (hash ^ byte) * 16777619u; };
+  for (char c : name) mix(static_cast<unsigned char>(c));
+  for (int shift = 0; shift < 32; shift += 8) mix(static_cast<unsigned char>(line >> shift));
+  return hash;
+}
+
+#if defined(__wasm__)
+void fail(ErrorKind kind, std::string message, const char* file, unsigned line) {
+  throw Failure{kind, std::move(message), source_point_address(file, line)};
+}
+#else
+void fail(ErrorKind kind, std::string message, const char*, unsigned) {
   auto at = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
   auto base = platform::image_base();
   throw Failure{kind, std::move(message), static_cast<std::uint32_t>(at - base)};
 }
+#endif
 
 std::string file_error_message(int err) {
   switch (err) {

@@ -21,10 +21,19 @@ struct Failure {
   std::uint32_t address;  // code address of the failing point
 };
 
-// Ends the run with the error report. The code address is the return address
-// of this call less the program's load address: it names the failing point
-// and stays the same between runs of one build.
-[[noreturn]] [[gnu::noinline]] void fail(ErrorKind kind, std::string message);
+// Ends the run with the error report. The code address names the failing
+// point and stays the same between runs of one build: the return address of
+// this call less the program's load address. WebAssembly has neither (its
+// code is no memory to point into), so there it is the number of the call's
+// place in the sources, source_point_address of its file and line. The
+// place comes from the compiler's builtins: std::source_location is not in
+// every standard library this is built with.
+[[noreturn]] [[gnu::noinline]] void fail(ErrorKind kind, std::string message, const char* file = __builtin_FILE(),
+                                         unsigned line = __builtin_LINE());
+
+// A number for a place in the sources, from the file's name without its
+// folders and the line: the same wherever the sources are built.
+std::uint32_t source_point_address(std::string_view file, unsigned line);
 
 // Messages of the input/output errors that the frame raises itself.
 inline constexpr std::string_view invalid_numeric_input = "Invalid numeric input";

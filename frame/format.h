@@ -17,32 +17,30 @@
 
 #include "channel.h"
 #include "codepage.h"
+#include "extended.h"
 
 namespace frame {
 
 using Wide = __int128;
 
-// The decimal digits of |v| with no leading zeros, "-" first when negative.
-std::string plain_decimal(Wide value);
-// The same form written just before `end`, in a buffer of at least
-// decimal_room bytes; returns where it starts. No allocation: whole numbers
-// are written this way on every line of a long trace.
+// The decimal digits of |value| with no leading zeros, "-" first when
+// negative, written just before `end` in a buffer of at least decimal_room
+// bytes; returns where they start. No allocation: whole numbers are written
+// this way on every line of a long trace.
 inline constexpr int decimal_room = 40;  // "-" and the 39 digits of 2^127
 char* decimal_before(Wide value, char* end);
 // The digits alone, for a magnitude of 64 bits.
 char* digits_before(std::uint64_t magnitude, char* end);
-// plain_decimal preceded by blanks to make `width` characters; never cut.
-std::string right_aligned(Wide value, int width);
 // Real in `width` columns with `decimals` decimals (d >= 1), rounded from
 // the value's 18-digit decimal expansion; scientific form from 2^120 up.
-std::string real_format(long double value, int width, int decimals);
+std::string real_format(Extended value, int width, int decimals);
 
 struct Right {
   Wide value;
   int width;
 };
 struct Real {
-  long double value;
+  Extended value;
   int width;
   int decimals;
 };
@@ -62,7 +60,7 @@ template <WholeNumber I>
 Right right(I value, int width) {
   return Right{static_cast<Wide>(value), width};
 }
-inline Real real(long double value, int width, int decimals) { return Real{value, width, decimals}; }
+inline Real real(Extended value, int width, int decimals) { return Real{value, width, decimals}; }
 inline Single single(char c) { return Single{c}; }
 inline Typed typed(std::string_view bytes) { return Typed{bytes}; }
 

@@ -12,6 +12,15 @@ std::string read_all(int fd) {
   return out;
 }
 
+MemoryConsole::MemoryConsole() : fd_(memory_file("")) { channel_.attach(fd_, false); }
+
+MemoryConsole::~MemoryConsole() { ::close(fd_); }
+
+std::string MemoryConsole::text() {
+  channel_.flush_all();
+  return read_all(fd_);
+}
+
 Outcome run_in_memory(const ProgramTexts& texts, void (*routine)(Run&), std::string_view typed,
                       std::string_view argv0) {
   int in = memory_file(typed), out = memory_file(""), err = memory_file("");

@@ -3,10 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <optional>
+#include <string_view>
 
-#include "extended.h"
 #include "failure.h"
 
 namespace frame {
@@ -77,6 +76,31 @@ void Input::conversion_error() {
 
 namespace {
 
+// The token readers take a part off the start of the text that is left.
+
+// One of the characters; whether it was there.
+bool take_one_of(std::string_view& text, std::string_view characters) {
+  if (text.empty() || characters.find(text[0]) == std::string_view::npos) return false;
+  text.remove_prefix(1);
+  return true;
+}
+
+// A sign; whether it was "-".
+bool take_sign(std::string_view& text) {
+  bool negative = text.starts_with('-');
+  take_one_of(text, "+-");
+  return negative;
+}
+
+// A hexadecimal prefix ($, x, X, 0x, 0X); whether there was one.
+bool take_hex_prefix(std::string_view& text) {
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    text.remove_prefix(2);
+    return true;
+  }
+  return take_one_of(text, "$xX");
+}
+
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -84,47 +108,49 @@ int hex_digit(char c) {
   return -1;
 }
 
-}  // namespace
-
-// The token's bits as a two's complement number of `bits` bits.
-std::uint64_t Input::convert_whole(const std::string& token, int bits) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < token.size() && (token[i] == '-' || token[i] == '+')) negative = token[i++] == '-';
-  std::string_view rest = std::string_view(token).substr(i);
-  std::uint64_t top = std::uint64_t(1) << (bits - 1);
-  std::uint64_t mask = bits == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << bits) - 1;
+// Hexadecimal digits as the bits of a number: at least one digit, and at
+// most bits / 4 of them after the leading zeros.
+std::optional<std::uint64_t> hex_value(std::string_view digits, int bits) {
+  if (digits.empty()) return std::nullopt;
   std::uint64_t value = 0;
-
-  std::size_t prefix = 0;
-  if (rest.starts_with("0x") || rest.starts_with("0X"))
-    prefix = 2;
-  else if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X'))
-    prefix = 1;
-  if (prefix > 0) {
-    rest.remove_prefix(prefix);
-    if (rest.empty()) conversion_error();
-    int significant = 0;
-    for (char c : rest) {
-      int digit = hex_digit(c);
-      if (digit < 0) conversion_error();
-      if (value != 0 || digit != 0) ++significant;
-      if (significant > bits / 4) conversion_error();
-      value = (value << 4) | static_cast<std::uint64_t>(digit);
-    }
-    // The top bit set reads as a negative number; "-" negates the result.
-    return (negative ? std::uint64_t(0) - value : value) & mask;
+  int significant = 0;
+  for (char c : digits) {
+    int digit = hex_digit(c);
+    if (digit < 0) return std::nullopt;
+    if (value != 0 || digit != 0) ++significant;
+    if (significant > bits / 4) return std::nullopt;
+    value = (value << 4) | static_cast<std::uint64_t>(digit);
   }
+  return value;
+}
 
-  if (rest.empty()) conversion_error();
-  std::uint64_t limit = negative ? top : top - 1;
-  for (char c : rest) {
-    if (c < '0' || c > '9') conversion_error();
+// Decimal digits as a magnitude of at most `limit`: at least one digit.
+std::optional<std::uint64_t> decimal_value(std::string_view digits, std::uint64_t limit) {
+  if (digits.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
     auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (limit - digit) / 10) conversion_error();
+    if (value > (limit - digit) / 10) return std::nullopt;
     value = value * 10 + digit;
   }
-  return (negative ? std::uint64_t(0) - value : value) & mask;
+  return value;
+}
+
+}  // namespace
+
+// The token's bits as a two's complement number of `bits` bits. A decimal
+// number must lie in the range of that type; hexadecimal digits are its
+// bits, so the top bit set reads as a negative number. "-" negates either.
+std::uint64_t Input::convert_whole(const std::string& token, int bits) {
+  std::string_view rest = token;
+  bool negative = take_sign(rest);
+  std::uint64_t top = std::uint64_t(1) << (bits - 1);
+  std::optional<std::uint64_t> value =
+      take_hex_prefix(rest) ? hex_value(rest, bits) : decimal_value(rest, negative ? top : top - 1);
+  if (!value) conversion_error();
+  std::uint64_t mask = bits == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << bits) - 1;
+  return (negative ? std::uint64_t(0) - *value : *value) & mask;
 }
 
 std::int64_t Input::read_int64() {
@@ -140,46 +166,19 @@ std::int32_t Input::read_int32() {
   return static_cast<std::int32_t>(bits);
 }
 
-long double Input::read_real() {
+Extended Input::read_real() {
   std::string token = read_token(64);
-  if (token.empty()) return 0.0L;
-  // Sign, digits, optionally a point and digits, optionally an exponent.
-  std::size_t i = 0;
-  auto digits = [&] {
-    std::size_t from = i;
-    while (i < token.size() && token[i] >= '0' && token[i] <= '9') ++i;
-    return i - from;
-  };
-  bool negative = false;
-  if (token[i] == '+' || token[i] == '-') negative = token[i++] == '-';
-  std::size_t mantissa_digits = digits();
-  bool point = i < token.size() && token[i] == '.';
-  if (point) {
-    ++i;
-    mantissa_digits += digits();
-  }
-  if (mantissa_digits == 0 && !point) conversion_error();
-  if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
-    ++i;
-    if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
-    if (digits() == 0) conversion_error();
-  }
-  if (i != token.size()) conversion_error();
-  // "." alone, with or without an exponent, reads as zero.
-  if (mantissa_digits == 0) return negative ? -0.0L : 0.0L;
-  // The syntax is checked: the frame's own decimal read gives the nearest
-  // 80-bit value (a denormal or 0 below the range, which is not an error),
-  // as glibc's strtold does; the C runtime's strtold is not the same on
-  // every system (mingw-w64's gives a wrong exponent to some tokens that
-  // round up to a power of two).
-  std::optional<Extended> read = read_decimal(token);
-  if (!read) conversion_error();
-  long double value = *read;
-  if (std::isinf(value)) {
+  if (token.empty()) return 0;
+  // The nearest 80-bit value (a denormal or 0 below the range, which is not
+  // an error); the syntax is the console's alone, so strtold's own forms
+  // (inf, nan, hexadecimal) do not convert.
+  std::optional<Extended> value = read_decimal(token);
+  if (!value) conversion_error();
+  if (isinf(*value)) {
     skip_line();
     fail(ErrorKind::float_overflow, "Floating point overflow");
   }
-  return value;
+  return *value;
 }
 
 }  // namespace frame

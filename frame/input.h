@@ -12,6 +12,8 @@
 #include <limits>
 #include <string>
 
+#include "extended.h"
+
 namespace frame {
 
 inline constexpr int end_of_input_byte = 26;
@@ -26,7 +28,7 @@ class Input {
   // Everything up to and including the next LF; stops at the end.
   void skip_line();
   // The current line without its line end (LF, or CR LF), at most `limit`
-  // bytes; a CR not followed by LF is dropped. The line end and any bytes
+  // bytes; every CR in it is dropped, a lone one too. The LF and any bytes
   // beyond the limit stay in the input.
   std::string read_line(std::size_t limit);
   // Whole numbers: whitespace (bytes up to 32) is skipped across lines, then
@@ -38,7 +40,7 @@ class Input {
   std::int32_t read_int32();
   // A real number: token of at most 64 bytes (sign, digits, point, digits,
   // exponent), the 80-bit value nearest to it.
-  long double read_real();
+  Extended read_real();
 
   // Whether the last read met the end of input before it took anything
   // (a number read before any token, a line read before any byte, any

@@ -1,14 +1,15 @@
 #include "input.h"
+#include "in_memory_run.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "failure.h"
-#include "in_memory_run.h"
 
 namespace frame {
 namespace {
@@ -26,16 +27,7 @@ class Typed {
   Input input;
 };
 
-// The message of the failure that `read` ends the run with, "" if none.
-template <class Read>
-std::string failure_of(Read read) {
-  try {
-    read();
-  } catch (const Failure& f) {
-    return std::string(kind_name(f.kind)) + ": " + f.message;
-  }
-  return "";
-}
+using testing::failure_of;
 
 TEST(Input, WholeNumbers) {
   constexpr auto min64 = std::numeric_limits<std::int64_t>::min();
@@ -94,7 +86,7 @@ TEST(Input, EndOfInputIsNeverConsumed) {
     for (int round = 0; round < 3; ++round) {
       EXPECT_EQ(t.input.read_int64(), 0) << typed;
       EXPECT_TRUE(t.input.found_end());
-      EXPECT_EQ(t.input.read_real(), 0.0L);
+      EXPECT_EQ(t.input.read_real(), 0);
       EXPECT_TRUE(t.input.found_end());
       EXPECT_EQ(t.input.read_line(no_limit), "");
       EXPECT_TRUE(t.input.found_end());
@@ -153,27 +145,38 @@ TEST(Input, TokensCrossTheBufferAndLongLinesStaySmall) {
 TEST(Input, RealNumbers) {
   struct Case {
     const char* typed;
-    long double value;
+    Extended value;
   };
   const Case cases[] = {
-      {"1.5e3", 1500.0L}, {".5", 0.5L}, {"5.", 5.0L}, {".", 0.0L}, {"-2.25", -2.25L}, {"+7", 7.0L},
-      {"0.1", 0.1L}, {"1E-2", 0.01L}, {"2.5e+2", 250.0L}, {"1e400", 1e400L}, {".e5", 0.0L},
-      {"123456789012345678901234567890", 123456789012345678901234567890.0L},
-      {"1e-5000", 0.0L},
+      {"1.5e3", 1500.0}, {".5", 0.5},     {"5.", 5.0},      {".", 0.0},          {"-2.25", -2.25},
+      {"+7", 7.0},       {"0.1", Extended(1) / 10}, {"1E-2", Extended(1) / 100}, {"2.5e+2", 250.0},
+      {".e5", 0.0},      {"1e-5000", 0.0}, {"12345678901234567890", std::uint64_t{12345678901234567890u}},
       // The value just below 2^16, to 43 digits: a C runtime's strtold gave
       // it an exponent 48 too small.
-      {"6.553599999999999999822364316059974953532e4", std::nextafter(65536.0L, 0.0L)},
+      {"6.553599999999999999822364316059974953532e4", Extended(65536) - Extended(0x1p-48)},
   };
   for (const Case& c : cases) {
     Typed t(c.typed);
     EXPECT_EQ(t.input.read_real(), c.value) << c.typed;
   }
-  Typed negative_point("-.");
-  long double zero = negative_point.input.read_real();
-  EXPECT_TRUE(zero == 0 && std::signbit(zero));
-  // The token stops after 64 bytes.
-  Typed long_token(std::string(70, '1'));
-  EXPECT_EQ(long_token.input.read_real(), std::strtold(std::string(64, '1').c_str(), nullptr));
+  for (const char* typed : {"-.", "-0", "-.e7", "-1e-5000"}) {
+    Typed negative_zero(typed);
+    Extended zero = negative_zero.input.read_real();
+    EXPECT_TRUE(zero == 0 && signbit(zero)) << typed;
+  }
+#if defined(FRAME_X87_LONG_DOUBLE)
+  // What the C library's strtold gives, bit for bit; the token stops after
+  // 64 bytes.
+  const std::string tokens[] = {"1e400", "123456789012345678901234567890", "0.3", "-7.77e-4000", "1e4932",
+                                std::string(70, '1')};
+  for (const std::string& typed : tokens) {
+    Typed t(typed);
+    std::string token = typed.substr(0, 64);
+    Extended value = t.input.read_real();
+    Extended expected = extended_from_hardware(std::strtold(token.c_str(), nullptr));
+    EXPECT_TRUE(value == expected && signbit(value) == signbit(expected)) << typed;
+  }
+#endif
 }
 
 TEST(Input, RealTokensThatDoNotConvertEndTheRun) {

@@ -24,7 +24,7 @@ class ProgramSession {
 };
 
 // Where the program's image is loaded: a code address less this stays the
-// same between runs of one build.
+// same between runs of one build. WebAssembly has no such address (failure.h).
 std::uintptr_t image_base();
 
 // The program's file name as it was started (argv[0]) without its folders;

@@ -10,15 +10,19 @@
 #include "failure.h"
 #include "platform.h"
 
+#if !defined(__wasm__)
 // Start of the program's image, placed by the linker.
 extern "C" char __executable_start;
+#endif
 
 namespace frame::platform {
 
 ProgramSession::ProgramSession() = default;
 ProgramSession::~ProgramSession() = default;
 
+#if !defined(__wasm__)
 std::uintptr_t image_base() { return reinterpret_cast<std::uintptr_t>(&__executable_start); }
+#endif
 
 std::string_view program_file_name(std::string_view argv0) {
   std::size_t slash = argv0.rfind('/');

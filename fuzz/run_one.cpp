@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,6 +17,7 @@ namespace {
 constexpr off_t output_limit = 256 * 1024;
 
 // A file in memory of a fixed size: a write past its end fails (EPERM).
+// Each is made once and used again by every run, from its start.
 int bounded_file(const char* name) {
   int fd = memfd_create(name, MFD_CLOEXEC | MFD_ALLOW_SEALING);
   if (fd < 0 || ftruncate(fd, output_limit) != 0 || fcntl(fd, F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK) != 0) {
@@ -29,12 +29,20 @@ int bounded_file(const char* name) {
 
 int console_fd = -1, error_fd = -1, input_fd = -1, report_fd = -1;
 
+// The length of the UTF-8 sequence that a byte starts; 0 when it starts none.
+std::size_t sequence_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
 // Whether s is well-formed UTF-8: the frame hands the opener the UTF-8 form
 // of the typed name, whatever bytes were typed.
 bool valid_utf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    std::size_t n = sequence_length(static_cast<unsigned char>(s[i]));
     if (n == 0 || i + n > s.size()) return false;
     for (std::size_t k = 1; k < n; ++k)
       if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
@@ -43,9 +51,9 @@ bool valid_utf8(std::string_view s) {
   return true;
 }
 
-// Report files: most names open an in-memory file; by the first byte of
-// the name's UTF-8 form, some fail as a missing folder, a refused access or
-// a full disk would.
+// Opens the report: by the first byte of the name's UTF-8 form, most names
+// open the report's memory file, and some fail as a missing folder, a
+// refused access or a full disk (/dev/full) would.
 int open_report(const char* path) {
   if (!valid_utf8(path)) {
     std::fprintf(stderr, "fuzz: a report file name that is not UTF-8 reached the file system\n");
@@ -92,12 +100,14 @@ void run_one(const std::uint8_t* data, std::size_t size, const frame::ProgramTex
   int code = frame::run_program(texts, routine, texts.name,
                                 frame::Descriptors{input_fd, console_fd, error_fd, open_report});
 
-  // A run ends with the closing or an immediate end (0) or with the error
-  // report (1), and the report's first line says which error it was.
-  std::string report = error_text();
-  bool reported = report.starts_with("Exception ");
+  // A run ends with the closing or an immediate end (exit code 0, nothing
+  // on the error channel) or with the error report (exit code 1, the error
+  // channel starting with the report's first line).
+  std::string error_channel = error_text();
+  bool reported = error_channel.starts_with("Exception ");
   if (!((code == 0 && !reported) || (code == 1 && reported))) {
-    std::fprintf(stderr, "fuzz: run ended with exit code %d and error channel \"%.80s\"\n", code, report.c_str());
+    std::fprintf(stderr, "fuzz: run ended with exit code %d and error channel \"%.80s\"\n", code,
+                 error_channel.c_str());
     std::abort();
   }
 }

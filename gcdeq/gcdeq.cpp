@@ -4,15 +4,39 @@
 // whose coefficients of the gcd come either straight from the division loop
 // or from walking the division steps backwards (back-substitution).
 //
+// The division loop orders the magnitudes of the two numbers, larger first
+// (R1, R2), and divides, dividend = quotient * divisor + remainder, until
+// the remainder is 0; the last divisor is d = lnko(R1, R2). Beside every
+// step stand kszi and zeta with kszi*R1 + zeta*R2 = remainder: each pair is
+// the pair two steps back minus the quotient times the pair one step back,
+// starting from (1, 0) for R1 and (0, 1) for R2, so the pair of the step
+// before the last gives d.
+//
+// Back-substitution reaches the same pair the way it is done by hand: the
+// step before the last says d = dividend - quotient * divisor; its divisor
+// is the remainder of the step before, which is replaced by that step's
+// dividend - quotient * divisor, and so on down to R1 and R2.
+//
+// The equation has a root only when d divides C (after turning all signs
+// so that C >= 0); then with d = cA*A + cB*B, x0 = cA*C/d and y0 = cB*C/d
+// is one solution, and x = x0 + k*B/d, y = y0 - k*A/d (k an integer) all of
+// them, the signs of the steps chosen so that A*x + B*y stays C.
+//
 // Every value is carried in 128 bits (frame::Wide). A 64-bit input can need
 // more: |-2^63| and the normalised C = 2^63 have no 64-bit form, and the
 // coefficients, x0 and y0 of an equation near 10^18 leave 64 bits. 128 bits
 // always suffice: the operands are at most 2^63, every coefficient of the
 // extended algorithm is at most the larger operand in size, and C div d is
-// at most 2^63, so no product formed here exceeds 2^126.
+// at most 2^63, so no product formed here exceeds 2^126. Operands below
+// 2^63 take at most 90 division steps.
+//
+// The arithmetic is in euclid.cpp; this file is the dialogue, one function
+// for each thing the student sees.
 #include "gcdeq.h"
 
-#include <array>
+#include <optional>
+
+#include "euclid.h"
 
 namespace gcdeq {
 
@@ -20,245 +44,244 @@ using namespace frame;
 
 namespace {
 
-Wide magnitude(Wide v) { return v < 0 ? -v : v; }
+// What the student asked for: the gcd of two numbers, or an equation and
+// the way to the coefficients of its gcd.
+struct Task {
+  bool euclid = true;
+  bool back = false;  // the equation by back-substitution
+  Wide a = 0;         // the two numbers of the division loop
+  Wide b = 0;
+  Equation equation;  // normalised to C >= 0
+};
 
-}  // namespace
+// The run's values once the numbers are known.
+struct Work {
+  Task task;
+  Division division;
+  int width = 4;  // the columns of the tables: 4 digits below 10000, else 9
+};
 
-void dialogue(Run& run) {
+// Pieces of a line whose console and report copies differ.
+constexpr Text kszi_lead = by_channel(" ,   kszi["_t, "  ,    kszi["_t);
+constexpr Text gcd_lead = by_channel(" lnko("_t, "d=lnko("_t);
+constexpr Text not_solvable = by_channel(" C nem osztható lnko(A,B)-val => az egyenlet nem oldható meg! "_t,
+                                         "C nem osztható lnko(A,B)-val => az egyenlet nem oldható meg!"_t);
+constexpr Text negative_chain_end = by_channel("> "_t, ">"_t);
+constexpr Text general_x = by_channel(" x = x0+k*b/d = "_t, " x = x0+k*B/d = "_t);
+constexpr Text general_y = by_channel(" y = y0-k*a/d = "_t, " y = y0-k*A/d = "_t);
+
+// From this division step on, the direct table follows every step with a
+// warning; 64-bit operands take at most 90 steps, so it is a guard only.
+constexpr int step_guard = 498;
+
+// Returns whether the Euclidean algorithm was chosen ('e' or 'E'); any
+// other answer is the equation.
+bool ask_mode(Run& run) {
   Channel& con = run.console;
-  Channel& rep = run.report;
-
-  // Step tables for the back-substitution: R[j+2] and Q[j+1] are the
-  // remainder and quotient of division step j, R[1] and R[2] the ordered
-  // operands; U and V are the back coefficients. Operands up to 2^63 take
-  // at most 90 steps, so no index comes near the end of the tables.
-  constexpr int table_size = 500;
-  std::array<Wide, table_size> R{}, Q{}, U{}, V{};
-
-  opening(run);
-
   say(con, " e = Euklideszi algoritmus "_t);
   put(con, " d = Diofantikus egyenlet  "_t);
   con.flush();
   const int mode = choice_answer(run);
-  const bool euclid = mode == 'e' || mode == 'E';
+  return mode == 'e' || mode == 'E';
+}
 
-  con.end_line();
-  say(con, " a számok abszolút értéke legfeljebb 10^18 lehet"_t);
+void show_number_rules(Run& run) {
+  run.console.end_line();
+  say(run.console, " a számok abszolút értéke legfeljebb 10^18 lehet"_t);
   input_rules(run);
+}
 
-  Wide a = 0, b = 0;         // the two numbers the division loop orders
-  Wide A = 0, B = 0, C = 0;  // the equation, normalised to C >= 0
-  bool back = false;         // the back-substitution way
-
-  if (euclid) {
-    say(con, " lnko(a,b) meghatározása "_t);
-    con.end_line();
-    a = ask_number(run, " egyik szám : "_t);
-    b = ask_number(run, " másik szám : "_t);
-    if (a == 0 || b == 0) {
-      say(con, " Ha egyik szám=0 akkor lnko=másik szám."_t);
-      closing(run);
-      return;
-    }
-    con.end_line();
-    report_question(run);
-    if (rep.is_open()) {
-      say(rep, " lnko("_t, magnitude(a), ","_t, magnitude(b), ") meghatározása "_t);
-      rep.end_line();
-    }
-  } else {
-    say(con, " Ax+By=C egyenlet megoldása "_t);
-    con.end_line();
-    A = ask_number(run, "A : "_t);
-    B = ask_number(run, "B : "_t);
-    C = ask_number(run, "C : "_t);
-    if (C < 0) {
-      A = -A;
-      B = -B;
-      C = -C;
-    }
-    if (A == 0 && B == 0) {
-      if (C == 0)
-        say(con, " Az egyenletnek minden x,y valós szám gyöke."_t);
-      else
-        say(con, " Az egyenletnek nincs gyöke."_t);
-      closing(run);
-      return;
-    }
-    con.end_line();
-    put(con, " visszafejtéssel vagy közvetlen számolással? (v/k) "_t);
-    con.flush();
-    const int way = choice_answer(run);
-    back = way == 'v' || way == 'V';
-    con.end_line();
-    report_question(run);
-    if (rep.is_open()) {
-      put(rep, " Ax+By=C  azaz  "_t, "   "_t, A);
-      if (B > 0)
-        put(rep, "x + "_t, B);
-      else
-        put(rep, "x - "_t, magnitude(B));
-      say(rep, "y = "_t, C);
-      rep.end_line();
-      say(rep, " egyenlet megoldása, "_t, back ? " visszafejtéssel"_t : " visszafejtés nélkül"_t);
-      rep.end_line();
-    }
-    a = A;
-    b = B;
-  }
-
-  // Ordered operands, larger first.
-  const bool exchanged = magnitude(b) > magnitude(a);
-  R[1] = exchanged ? magnitude(b) : magnitude(a);
-  R[2] = exchanged ? magnitude(a) : magnitude(b);
-  const int W = R[1] < 10000 ? 4 : 9;
-
-  // Division loop: dividend = quotient * divisor + remainder, and the
-  // coefficients with kszi*R[1] + zeta*R[2] = remainder.
-  Wide dividend = R[1], divisor = R[2];
-  Wide kszi_prev = 1, kszi_cur = 0, zeta_prev = 0, zeta_cur = 1;
-  std::int32_t j = 1;
-  if (divisor != 0) con.end_line();
-  while (divisor != 0) {
-    const Wide quotient = dividend / divisor;
-    const Wide remainder = dividend % divisor;
-    if (back) {
-      R[j + 2] = remainder;
-      Q[j + 1] = quotient;
-    }
-    auto division = [&](Channel& ch) {
-      put(ch, "<"_t, right(dividend, W), "> = <"_t, right(divisor, W), "> * "_t, right(quotient, W), " + <"_t,
-          right(remainder, W), ">"_t);
-    };
-    division(con);
-    if (rep.is_open()) division(rep);
-    const Wide kszi_new = kszi_prev - quotient * kszi_cur;
-    const Wide zeta_new = zeta_prev - quotient * zeta_cur;
-    if (back) {
-      con.end_line();
-      if (rep.is_open()) rep.end_line();
-    } else {
-      say(con, " ,   kszi["_t, right(j, 2), "]="_t, right(kszi_new, W), " , zeta["_t, right(j, 2), "]="_t,
-          right(zeta_new, W));
-      if (rep.is_open())
-        say(rep, "  ,    kszi["_t, right(j, 2), "]="_t, right(kszi_new, W), " , zeta["_t, right(j, 2), "]="_t,
-            right(zeta_new, W));
-    }
-    dividend = divisor;
-    divisor = remainder;
-    kszi_prev = kszi_cur;
-    kszi_cur = kszi_new;
-    zeta_prev = zeta_cur;
-    zeta_cur = zeta_new;
-    ++j;
-    // Step guard of the tables' size; operands of 64 bits never reach it.
-    if (!back && j >= table_size - 1) {
-      say(con, " Túl sok lépés !!! "_t);
-      if (rep.is_open()) say(rep, " Túl sok lépés !!! "_t);
-    }
-  }
-  const int N = j - 1;
-  const Wide d = dividend;
-
+// The two numbers; none when one of them is 0, which the zero rule answers
+// at once.
+std::optional<Task> ask_two_numbers(Run& run) {
+  Channel& con = run.console;
+  say(con, " lnko(a,b) meghatározása "_t);
   con.end_line();
-  say(con, " lnko("_t, R[1], ","_t, R[2], ") = "_t, d);
-  con.end_line();
-  if (rep.is_open()) {
-    rep.end_line();
-    say(rep, "d=lnko("_t, R[1], ","_t, R[2], ") = "_t, d);
-    rep.end_line();
+  Task task;
+  task.a = ask_number(run, " egyik szám : "_t);
+  task.b = ask_number(run, " másik szám : "_t);
+  if (task.a == 0 || task.b == 0) {
+    say(con, " Ha egyik szám=0 akkor lnko=másik szám."_t);
+    return std::nullopt;
   }
-  if (euclid) {
-    closing(run);
+  con.end_line();
+  return task;
+}
+
+// Returns whether back-substitution was chosen ('v' or 'V'); any other
+// answer is the direct way.
+bool ask_way(Run& run) {
+  Channel& con = run.console;
+  put(con, " visszafejtéssel vagy közvetlen számolással? (v/k) "_t);
+  con.flush();
+  const int way = choice_answer(run);
+  return way == 'v' || way == 'V';
+}
+
+// The equation and the way; none when A = B = 0, which is answered at once.
+std::optional<Task> ask_equation(Run& run) {
+  Channel& con = run.console;
+  say(con, " Ax+By=C egyenlet megoldása "_t);
+  con.end_line();
+  const Wide A = ask_number(run, "A : "_t);
+  const Wide B = ask_number(run, "B : "_t);
+  const Wide C = ask_number(run, "C : "_t);
+  Task task{.euclid = false, .equation = normalised(A, B, C)};
+  if (task.equation.A == 0 && task.equation.B == 0) {
+    if (task.equation.C == 0)
+      say(con, " Az egyenletnek minden x,y valós szám gyöke."_t);
+    else
+      say(con, " Az egyenletnek nincs gyöke."_t);
+    return std::nullopt;
+  }
+  con.end_line();
+  task.back = ask_way(run);
+  con.end_line();
+  task.a = task.equation.A;
+  task.b = task.equation.B;
+  return task;
+}
+
+void show_numbers_in_report(Run& run, const Task& task) {
+  on_report(run, [&](Channel& rep) {
+    say(rep, " lnko("_t, magnitude(task.a), ","_t, magnitude(task.b), ") meghatározása "_t);
+    rep.end_line();
+  });
+}
+
+void show_equation_in_report(Run& run, const Task& task) {
+  const Equation& e = task.equation;
+  on_report(run, [&](Channel& rep) {
+    put(rep, " Ax+By=C  azaz  "_t, "   "_t, e.A);
+    if (e.B > 0)
+      put(rep, "x + "_t, e.B);
+    else
+      put(rep, "x - "_t, magnitude(e.B));
+    say(rep, "y = "_t, e.C);
+    rep.end_line();
+    say(rep, " egyenlet megoldása, "_t, task.back ? " visszafejtéssel"_t : " visszafejtés nélkül"_t);
+    rep.end_line();
+  });
+}
+
+// Division step j; by back-substitution without the coefficient columns.
+void show_division_step(Run& run, const Work& work, const DivisionStep& step, int j) {
+  const int W = work.width;
+  put_both(run, "<"_t, right(step.dividend, W), "> = <"_t, right(step.divisor, W), "> * "_t, right(step.quotient, W),
+           " + <"_t, right(step.remainder, W), ">"_t);
+  if (work.task.back) {
+    on_both(run, [](Channel& ch) { ch.end_line(); });
     return;
   }
+  on_both(run, [&](Channel& ch) {
+    say(ch, kszi_lead, right(j, 2), "]="_t, right(step.kszi, W), " , zeta["_t, right(j, 2), "]="_t,
+        right(step.zeta, W));
+  });
+  if (j >= step_guard) say_both(run, " Túl sok lépés !!! "_t);
+}
 
-  if (C % d != 0) {
-    say(con, " C nem osztható lnko(A,B)-val => az egyenlet nem oldható meg! "_t);
-    if (rep.is_open()) say(rep, "C nem osztható lnko(A,B)-val => az egyenlet nem oldható meg!"_t);
-    closing(run);
-    return;
-  }
+void show_division_table(Run& run, const Work& work) {
+  if (!work.division.steps.empty()) run.console.end_line();
+  int j = 1;
+  for (const DivisionStep& step : work.division.steps) show_division_step(run, work, step, j++);
+}
 
-  // Coefficients of R[1] and R[2] in d.
-  Wide c1 = kszi_prev, c2 = zeta_prev;
-  if (back) {
-    // Back-substitution: from d = R[N-1] - Q[N]*R[N], each remainder is
-    // replaced by the division step that produced it, down to R[1], R[2].
-    if (N >= 2) {
-      U[N] = 1;
-      V[N] = -Q[N];
-      for (int i = N - 1; i >= 2; --i) {
-        auto chain = [&](Channel& ch, Text end) {
-          put(ch, " = "_t, right(U[i + 1], W), " * <"_t, right(R[i], W));
-          if (V[i + 1] < 0)
-            say(ch, "> + ("_t, right(V[i + 1], W), ") * <"_t, right(R[i + 1], W), end);
-          else
-            say(ch, "> + "_t, right(V[i + 1], W), " * <"_t, right(R[i + 1], W), "> "_t);
-        };
-        chain(con, "> "_t);
-        if (rep.is_open()) chain(rep, ">"_t);
-        U[i] = V[i + 1];
-        V[i] = U[i + 1] - V[i + 1] * Q[i];
-        auto substitution = [&](Channel& ch) {
-          say(ch, " == "_t, right(U[i + 1], W), " * <"_t, right(R[i], W), W == 4 ? "> + "_t : "> +"_t,
-              right(V[i + 1], W), " * ( <"_t, right(R[i - 1], W), "> - "_t, right(Q[i], W), " * <"_t, right(R[i], W),
-              "> )"_t);
-        };
-        substitution(con);
-        if (rep.is_open()) substitution(rep);
-      }
-    } else if (N == 1) {
-      U[2] = 0;
-      V[2] = 1;
-    } else {
-      U[2] = 1;
-      V[2] = 0;
-    }
-    auto final_chain = [&](Channel& ch) {
-      say(ch, " = "_t, right(U[2], W), " * <"_t, right(R[1], W), "> + "_t, right(V[2], W), " * <"_t, right(R[2], W),
-          "> "_t);
-    };
-    final_chain(con);
-    if (rep.is_open()) final_chain(rep);
-    c1 = U[2];
-    c2 = V[2];
-  }
-
-  // Coefficients of A and B: d = cA*A + cB*B after the sign correction.
-  Wide cA = exchanged ? c2 : c1;
-  Wide cB = exchanged ? c1 : c2;
-  if (A < 0) cA = -cA;
-  if (B < 0) cB = -cB;
-  const Wide x0 = cA * (C / d);
-  const Wide y0 = cB * (C / d);
-
-  // Steps of the general solution: x = x0 + k*sx, y = y0 - k*sy needs
-  // A*sx = B*sy. With A and B of opposite signs that takes the signed
-  // B/d and A/d; otherwise |B|/d and |A|/d.
-  const bool opposite = (A < 0 && B > 0) || (A > 0 && B < 0);
-  const Wide sx = opposite ? B / d : magnitude(B) / d;
-  const Wide sy = opposite ? A / d : magnitude(A) / d;
-
-  auto particular = [&](Channel& ch) {
+void show_gcd(Run& run, const Division& division) {
+  on_both(run, [&](Channel& ch) {
     ch.end_line();
-    say(ch, " x0 = "_t, cA, "*C/d = "_t, x0, " , "_t);
-    say(ch, " y0 = "_t, cB, "*C/d = "_t, y0, " . "_t);
-  };
-  particular(con);
-  if (rep.is_open()) particular(rep);
+    say(ch, gcd_lead, division.first, ","_t, division.second, ") = "_t, division.gcd);
+    ch.end_line();
+  });
+}
 
-  auto general = [&](Channel& ch, Text x_label, Text y_label) {
+void show_not_solvable(Run& run) {
+  say_both(run, not_solvable);
+}
+
+// d = u * <divisor> + v * <remainder>, a negative v in parentheses.
+void show_chain_line(Run& run, int W, const Substitution& line) {
+  const DivisionStep& step = line.replaced;
+  on_both(run, [&](Channel& ch) {
+    put(ch, " = "_t, right(line.u, W), " * <"_t, right(step.divisor, W));
+    if (line.v < 0)
+      say(ch, "> + ("_t, right(line.v, W), ") * <"_t, right(step.remainder, W), negative_chain_end);
+    else
+      say(ch, "> + "_t, right(line.v, W), " * <"_t, right(step.remainder, W), "> "_t);
+  });
+}
+
+// The same d with the remainder replaced by its division step.
+void show_substitution(Run& run, int W, const Substitution& line) {
+  const DivisionStep& step = line.replaced;
+  say_both(run, " == "_t, right(line.u, W), " * <"_t, right(step.divisor, W), W == 4 ? "> + "_t : "> +"_t,
+           right(line.v, W), " * ( <"_t, right(step.dividend, W), "> - "_t, right(step.quotient, W), " * <"_t,
+           right(step.divisor, W), "> )"_t);
+}
+
+void show_back_substitution(Run& run, const Work& work, const BackSubstitution& back) {
+  const int W = work.width;
+  for (const Substitution& line : back.lines) {
+    show_chain_line(run, W, line);
+    show_substitution(run, W, line);
+  }
+  say_both(run, " = "_t, right(back.result.of_first, W), " * <"_t, right(work.division.first, W), "> + "_t,
+           right(back.result.of_second, W), " * <"_t, right(work.division.second, W), "> "_t);
+}
+
+void show_particular_solution(Run& run, const Solution& s) {
+  on_both(run, [&](Channel& ch) {
+    ch.end_line();
+    say(ch, " x0 = "_t, s.cA, "*C/d = "_t, s.x0, " , "_t);
+    say(ch, " y0 = "_t, s.cB, "*C/d = "_t, s.y0, " . "_t);
+  });
+}
+
+void show_general_solution(Run& run, const Solution& s) {
+  on_both(run, [&](Channel& ch) {
     ch.end_line();
     say(ch, " Az általános megoldás: "_t);
     ch.end_line();
-    say(ch, x_label, x0, " +k*"_t, sx, "  (k egész)"_t);
-    say(ch, y_label, y0, " -k*"_t, sy, "  (k egész)"_t);
-  };
-  general(con, " x = x0+k*b/d = "_t, " y = y0-k*a/d = "_t);
-  if (rep.is_open()) general(rep, " x = x0+k*B/d = "_t, " y = y0-k*A/d = "_t);
+    say(ch, general_x, s.x0, " +k*"_t, s.x_step, "  (k egész)"_t);
+    say(ch, general_y, s.y0, " -k*"_t, s.y_step, "  (k egész)"_t);
+  });
+}
 
+// The coefficients of d come from the division loop or, by the way chosen,
+// from back-substitution, which is shown only when the equation has a root.
+void solve_the_equation(Run& run, const Work& work) {
+  const BackSubstitution back = back_substitute(work.division);
+  const Coefficients coefficients = work.task.back ? back.result : work.division.coefficients;
+  const std::optional<Solution> solution = solve(work.task.equation, work.division, coefficients);
+  if (!solution) {
+    show_not_solvable(run);
+    return;
+  }
+  if (work.task.back) show_back_substitution(run, work, back);
+  show_particular_solution(run, *solution);
+  show_general_solution(run, *solution);
+}
+
+void work_through(Run& run, const Task& task) {
+  report_question(run);
+  if (task.euclid)
+    show_numbers_in_report(run, task);
+  else
+    show_equation_in_report(run, task);
+  Work work{task, divide(task.a, task.b)};
+  work.width = work.division.first < 10000 ? 4 : 9;
+  show_division_table(run, work);
+  show_gcd(run, work.division);
+  if (!task.euclid) solve_the_equation(run, work);
+}
+
+}  // namespace
+
+void dialogue(Run& run) {
+  opening(run);
+  const bool euclid = ask_mode(run);
+  show_number_rules(run);
+  const std::optional<Task> task = euclid ? ask_two_numbers(run) : ask_equation(run);
+  if (task) work_through(run, *task);
   closing(run);
 }
 

@@ -5,6 +5,7 @@
 // 10^18 and the 64-bit extremes.
 #include "gcdeq.h"
 #include "in_memory_run.h"
+#include "test_arithmetic.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,6 +22,10 @@
 namespace {
 
 using frame::Wide;
+using gcdeq::testing::decimal;
+using gcdeq::testing::gcd64;
+using gcdeq::testing::magnitude64;
+using gcdeq::testing::solves;
 using std::int64_t;
 
 constexpr int64_t min64 = std::numeric_limits<int64_t>::min();
@@ -63,48 +68,13 @@ std::vector<Wide> numbers_in(const std::string& line) {
 
 bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-std::string decimal(Wide v) {
-  if (v == 0) return "0";
-  bool negative = v < 0;
-  unsigned __int128 u = negative ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
-  std::string s;
-  for (; u > 0; u /= 10) s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(u % 10)));
-  return negative ? "-" + s : s;
-}
-
-std::uint64_t magnitude(int64_t v) { return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v); }
-
-std::uint64_t gcd(std::uint64_t a, std::uint64_t b) {
-  while (b != 0) {
-    std::uint64_t r = a % b;
-    a = b;
-    b = r;
-  }
-  return a;
-}
-
-// Whether A*x + B*y = C exactly, for A, B, C of 64 bits and x, y below 2^127
-// in size. The products can reach 2^190, beyond 128 bits, so the equation is
-// checked modulo 2^128 and modulo the primes 2^61-1 and 2^31-1: together
-// more than 2^219, over twice any difference the two sides can have, so
-// agreement in all three is equality.
-bool solves(Wide A, Wide B, Wide C, Wide x, Wide y) {
-  using U = unsigned __int128;
-  if (U(A) * U(x) + U(B) * U(y) != U(C)) return false;
-  for (Wide p : {(Wide(1) << 61) - 1, (Wide(1) << 31) - 1}) {
-    auto mod = [p](Wide v) { return (v % p + p) % p; };
-    if ((mod(A) * mod(x) + mod(B) * mod(y)) % p != mod(C)) return false;
-  }
-  return true;
-}
-
 // Euclid mode: every division line is a true division step whose
 // coefficients give its remainder, the operands come larger first, and the
 // result is the gcd.
 void check_euclid(int64_t a, int64_t b) {
   SCOPED_TRACE("a=" + decimal(a) + " b=" + decimal(b));
   std::vector<std::string> lines = console_of({"", "e", decimal(a), decimal(b), "", ""});
-  Wide R1 = std::max(magnitude(a), magnitude(b)), R2 = std::min(magnitude(a), magnitude(b));
+  Wide R1 = std::max(magnitude64(a), magnitude64(b)), R2 = std::min(magnitude64(a), magnitude64(b));
   Wide expected_dividend = R1, expected_divisor = R2;
   int steps = 0;
   bool result_seen = false;
@@ -123,7 +93,8 @@ void check_euclid(int64_t a, int64_t b) {
       expected_divisor = n[3];
     } else if (starts_with(line, " lnko(") && !starts_with(line, " lnko(a,b)")) {
       result_seen = true;
-      EXPECT_EQ(line, " lnko(" + decimal(R1) + "," + decimal(R2) + ") = " + decimal(gcd(magnitude(a), magnitude(b))));
+      EXPECT_EQ(line,
+                " lnko(" + decimal(R1) + "," + decimal(R2) + ") = " + decimal(gcd64(magnitude64(a), magnitude64(b))));
     }
   }
   EXPECT_TRUE(result_seen);
@@ -167,7 +138,7 @@ Solution solve(int64_t A, int64_t B, int64_t C, const char* way) {
 void check_equation(int64_t A, int64_t B, int64_t C) {
   SCOPED_TRACE("A=" + decimal(A) + " B=" + decimal(B) + " C=" + decimal(C));
   Solution direct = solve(A, B, C, "k"), back = solve(A, B, C, "v");
-  std::uint64_t g = gcd(magnitude(A), magnitude(B));
+  std::uint64_t g = gcd64(magnitude64(A), magnitude64(B));
   ASSERT_NE(g, 0u);
   EXPECT_EQ(direct.d, Wide(g));
   EXPECT_EQ(back.d, Wide(g));
@@ -193,8 +164,8 @@ void check_equation(int64_t A, int64_t B, int64_t C) {
   for (Wide k : {-3, -1, 1, 2, 1000})
     EXPECT_TRUE(solves(A, B, C, direct.x0 + k * direct.sx, direct.y0 - k * direct.sy)) << "k=" << decimal(k);
   // The steps are the smallest ones: B/d and A/d up to their signs.
-  EXPECT_EQ(direct.sx < 0 ? -direct.sx : direct.sx, Wide(magnitude(B) / g));
-  EXPECT_EQ(direct.sy < 0 ? -direct.sy : direct.sy, Wide(magnitude(A) / g));
+  EXPECT_EQ(direct.sx < 0 ? -direct.sx : direct.sx, Wide(magnitude64(B) / g));
+  EXPECT_EQ(direct.sy < 0 ? -direct.sy : direct.sy, Wide(magnitude64(A) / g));
 
   ASSERT_FALSE(back.chain.empty());
   for (const std::vector<Wide>& n : back.chain) {  // u * <r> + v * <s>
@@ -264,7 +235,7 @@ TEST(Equation, BothWaysAgreeAndSolveRandomEquations) {
   for (int n = 0; n < 300; ++n) {
     int64_t A = pick(), B = pick();
     if (A == 0 && B == 0) continue;
-    std::uint64_t g = gcd(magnitude(A), magnitude(B));
+    std::uint64_t g = gcd64(magnitude64(A), magnitude64(B));
     int64_t C = pick();
     if (random() % 8 != 0) {  // a multiple of g that fits in 64 bits
       Wide multiple = Wide(C) / Wide(g) * Wide(g);

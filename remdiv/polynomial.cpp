@@ -5,6 +5,7 @@
 namespace remdiv {
 
 using frame::checked;
+using frame::Extended;
 using frame::checked_div;
 using frame::to_double;
 
@@ -28,10 +29,10 @@ double quotient_term(const Coefficients& working, const Polynomial& divisor, std
 // Residues below the eliminated term are kept, and the zero threshold alone
 // decides when they count as zero.
 void eliminate(Coefficients& working, const Polynomial& divisor, std::int32_t power, double term) {
-  const long double factor = term;
+  const Extended factor = term;
   for (std::int32_t i = 0; i <= divisor.degree; ++i) {
-    const long double product = static_cast<long double>(divisor.at[i]) * factor;
-    working[power + i] = to_double(checked(static_cast<long double>(working[power + i]) - product));
+    const Extended product = Extended(divisor.at[i]) * factor;
+    working[power + i] = to_double(checked(Extended(working[power + i]) - product));
   }
   // The eliminated term is zero by construction; what the arithmetic leaves
   // there is rounding noise, which with large coefficients can pass the

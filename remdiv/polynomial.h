@@ -4,11 +4,11 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "extended.h"
 #include "failure.h"
 
 namespace remdiv {
@@ -25,9 +25,9 @@ struct Polynomial {
 // A coefficient counts as zero up to 10^-10 in absolute value, compared in
 // 80 bits. No double equals this value, so "above it" and "not below it"
 // agree everywhere.
-inline constexpr long double zero_threshold = 1e-10L;
+inline const frame::Extended zero_threshold = *frame::read_decimal("1e-10");
 
-inline bool counts_as_nonzero(double a) { return std::fabs(static_cast<long double>(a)) > zero_threshold; }
+inline bool counts_as_nonzero(double a) { return frame::fabs(frame::Extended(a)) > zero_threshold; }
 
 // The highest position whose coefficient counts as non-zero, 0 when none
 // does; all 61 positions are looked at, whatever degree was typed.

@@ -14,6 +14,8 @@
 namespace remdiv {
 namespace {
 
+using frame::Extended;
+
 Polynomial polynomial(const std::vector<double>& lowest_first) {
   Polynomial a;
   for (std::size_t i = 0; i < lowest_first.size(); ++i) a.at[i] = lowest_first[i];
@@ -142,12 +144,12 @@ TEST(Divide, RealCoefficientsLeaveARemainderBelowTheDivisorsDegree) {
     EXPECT_LT(r.degree, q.degree);
     for (std::int32_t i = q.degree; i <= max_degree; ++i) EXPECT_EQ(r.at[i], 0.0) << i;
     for (std::int32_t i = 0; i <= max_degree; ++i) {
-      long double sum = r.at[i], magnitude = std::fabs(p.at[i]);
+      Extended sum = r.at[i], magnitude = std::fabs(p.at[i]);
       for (std::int32_t j = 0; j <= q.degree && j <= i; ++j) {
-        sum += static_cast<long double>(q.at[j]) * s.at[i - j];
-        magnitude += std::fabs(static_cast<long double>(q.at[j]) * s.at[i - j]);
+        sum += Extended(q.at[j]) * s.at[i - j];
+        magnitude += frame::fabs(Extended(q.at[j]) * s.at[i - j]);
       }
-      EXPECT_LE(std::fabs(sum - p.at[i]), 1e-12L * magnitude + 1e-10L) << "x^" << i;
+      EXPECT_LE(frame::fabs(sum - p.at[i]), 1e-12 * magnitude + 1e-10) << "x^" << i;
     }
     expect_steps_of(division, p, q);
   }
@@ -174,8 +176,8 @@ TEST(Divide, RoundsLikeTheEightyBitArithmetic) {
   // a rounding noise far above 10^-10, which would otherwise make a
   // remainder of the divisor's degree.
   const LongDivision large = divide(polynomial({0.0, 3e20}), polynomial({1.0, 7.0}));
-  const long double noise = 3e20L - 7.0L * static_cast<long double>(large.quotient.at[0]);
-  ASSERT_GT(std::fabs(noise), 1.0L);
+  const Extended noise = Extended(3e20) - Extended(7) * large.quotient.at[0];
+  ASSERT_GT(frame::fabs(noise), 1);
   EXPECT_EQ(large.remainder.at[1], 0.0);
   EXPECT_EQ(large.remainder.degree, 0);
 }

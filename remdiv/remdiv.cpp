@@ -134,12 +134,10 @@ Polynomial ask_divisor(Run& run) {
 
 // ---- the forms of a polynomial ----
 
-bool in_report(const Run& run, const Channel& ch) { return &ch == &run.report; }
-
 // Coefficients take 8 columns with 3 decimals on the console, 10 with 6 in
 // the report.
-Real coefficient(const Run& run, const Channel& ch, double a) {
-  return in_report(run, ch) ? real(a, 10, 6) : real(a, 8, 3);
+Real coefficient(const Channel& ch, double a) {
+  return ch.is_report() ? real(a, 10, 6) : real(a, 8, 3);
 }
 
 // The sign piece before every term but the leading one; a negative
@@ -149,21 +147,21 @@ Text sign_piece(double a) { return a > 0 ? " +"_t : "  "_t; }
 // Full form: every coefficient that is not exactly 0.0, so that nothing
 // computed is hidden; the integer 0 stands only where no term was written
 // (a residue at x^1 of a polynomial of degree 0 is a term).
-void put_full_form(const Run& run, Channel& ch, const Polynomial& a) {
+void put_full_form(Channel& ch, const Polynomial& a) {
   const std::int32_t d = a.degree;
   bool wrote_a_term = d > 1;
-  if (d > 1) put(ch, coefficient(run, ch, a.at[d]), "*x^"_t, d);
+  if (d > 1) put(ch, coefficient(ch, a.at[d]), "*x^"_t, d);
   for (std::int32_t i = d - 1; i >= 2; --i)
     if (a.at[i] != 0.0) {
-      put(ch, sign_piece(a.at[i]), coefficient(run, ch, a.at[i]), "*x^"_t, i);
+      put(ch, sign_piece(a.at[i]), coefficient(ch, a.at[i]), "*x^"_t, i);
       wrote_a_term = true;
     }
   if (a.at[1] != 0.0) {
-    put(ch, sign_piece(a.at[1]), coefficient(run, ch, a.at[1]), "*x"_t);
+    put(ch, sign_piece(a.at[1]), coefficient(ch, a.at[1]), "*x"_t);
     wrote_a_term = true;
   }
   if (a.at[0] != 0.0) {
-    put(ch, sign_piece(a.at[0]), coefficient(run, ch, a.at[0]));
+    put(ch, sign_piece(a.at[0]), coefficient(ch, a.at[0]));
     wrote_a_term = true;
   }
   if (!wrote_a_term) put(ch, 0);
@@ -173,33 +171,33 @@ void put_full_form(const Run& run, Channel& ch, const Polynomial& a) {
 // as non-zero from the dividend's degree n down (the working degree is at
 // least m >= 1 here), and the new quotient term. In the report a vanished
 // leading term keeps its room, so that the steps line up.
-void say_step(const Run& run, Channel& ch, std::int32_t n, const DivisionStep& step) {
+void say_step(Channel& ch, std::int32_t n, const DivisionStep& step) {
   const Coefficients& p = step.working;
-  put(ch, in_report(run, ch) ? " ( "_t : "( "_t);
+  put(ch, by_channel("( "_t, " ( "_t));
   if (counts_as_nonzero(p[n]))
-    put(ch, coefficient(run, ch, p[n]), "*x^"_t, n);
-  else if (in_report(run, ch))
+    put(ch, coefficient(ch, p[n]), "*x^"_t, n);
+  else if (ch.is_report())
     put(ch, "              "_t);
   for (std::int32_t i = n - 1; i >= 1; --i)
-    if (counts_as_nonzero(p[i])) put(ch, sign_piece(p[i]), coefficient(run, ch, p[i]), "*x^"_t, i);
-  if (counts_as_nonzero(p[0])) put(ch, sign_piece(p[0]), coefficient(run, ch, p[0]));
-  say(ch, " ) "_t, " : q(x) = "_t, coefficient(run, ch, step.term), "*x^"_t, step.power, " = s["_t, step.power,
+    if (counts_as_nonzero(p[i])) put(ch, sign_piece(p[i]), coefficient(ch, p[i]), "*x^"_t, i);
+  if (counts_as_nonzero(p[0])) put(ch, sign_piece(p[0]), coefficient(ch, p[0]));
+  say(ch, " ) "_t, " : q(x) = "_t, coefficient(ch, step.term), "*x^"_t, step.power, " = s["_t, step.power,
       "]"_t);
 }
 
 // The remainder line after the steps: the terms of r that count as non-zero
 // from the dividend's degree n down (x^1 whenever it is not exactly 0.0); a
 // constant remainder is always written.
-void say_remainder(const Run& run, Channel& ch, std::int32_t n, const Polynomial& r) {
+void say_remainder(Channel& ch, std::int32_t n, const Polynomial& r) {
   put(ch, " r(x) = "_t);
-  if (n >= 2 && counts_as_nonzero(r.at[n])) put(ch, coefficient(run, ch, r.at[n]), "*x^"_t, n);
+  if (n >= 2 && counts_as_nonzero(r.at[n])) put(ch, coefficient(ch, r.at[n]), "*x^"_t, n);
   for (std::int32_t i = n - 1; i >= 2; --i)
-    if (counts_as_nonzero(r.at[i])) put(ch, sign_piece(r.at[i]), coefficient(run, ch, r.at[i]), "*x^"_t, i);
-  if (r.at[1] != 0.0) put(ch, sign_piece(r.at[1]), coefficient(run, ch, r.at[1]), "*x"_t);
+    if (counts_as_nonzero(r.at[i])) put(ch, sign_piece(r.at[i]), coefficient(ch, r.at[i]), "*x^"_t, i);
+  if (r.at[1] != 0.0) put(ch, sign_piece(r.at[1]), coefficient(ch, r.at[1]), "*x"_t);
   if (r.degree <= 0)
-    put(ch, "  "_t, coefficient(run, ch, r.at[0]));
+    put(ch, "  "_t, coefficient(ch, r.at[0]));
   else if (counts_as_nonzero(r.at[0]))
-    put(ch, sign_piece(r.at[0]), coefficient(run, ch, r.at[0]));
+    put(ch, sign_piece(r.at[0]), coefficient(ch, r.at[0]));
   ch.end_line();
 }
 
@@ -211,11 +209,11 @@ void show_task(Run& run, const Polynomial& p, const Polynomial& q) {
     say(rep, "     ~~~~~~~~~~~~~~~~~~~    "_t);
     rep.end_line();
     put(rep, "   p(x) = "_t);
-    put_full_form(run, rep, p);
+    put_full_form(rep, p);
     rep.end_line();
     rep.end_line();
     put(rep, "   q(x) = "_t);
-    put_full_form(run, rep, q);
+    put_full_form(rep, q);
     rep.end_line();
     rep.end_line();
     rep.end_line();
@@ -232,11 +230,11 @@ void show_steps(Run& run, const Polynomial& p, const Polynomial& q, const LongDi
     return;
   }
   for (const DivisionStep& step : division.steps)
-    if (step.working_degree >= q.degree) on_both(run, [&](Channel& ch) { say_step(run, ch, p.degree, step); });
+    if (step.working_degree >= q.degree) on_both(run, [&](Channel& ch) { say_step(ch, p.degree, step); });
 }
 
 void show_remainder(Run& run, const Polynomial& p, const LongDivision& division) {
-  on_both(run, [&](Channel& ch) { say_remainder(run, ch, p.degree, division.remainder); });
+  on_both(run, [&](Channel& ch) { say_remainder(ch, p.degree, division.remainder); });
 }
 
 void show_results(Run& run, const LongDivision& division) {
@@ -245,12 +243,12 @@ void show_results(Run& run, const LongDivision& division) {
     ch.end_line();
     say(ch, " A hányados :"_t);
     put(ch, " s(x) = "_t);
-    put_full_form(run, ch, division.quotient);
+    put_full_form(ch, division.quotient);
     ch.end_line();
     ch.end_line();
     say(ch, " A maradék :"_t);
     put(ch, " r(x) = "_t);
-    put_full_form(run, ch, division.remainder);
+    put_full_form(ch, division.remainder);
     ch.end_line();
     ch.end_line();
   });

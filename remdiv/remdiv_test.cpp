@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+#include "support/temp_folder.h"
+
 namespace remdiv {
 namespace {
 
@@ -24,35 +27,18 @@ Outcome run_remdiv(const std::string& typed) {
   return frame::testing::run_in_memory(frame::remdiv_texts, dialogue, typed, "/usr/bin/remdiv");
 }
 
-std::string read_file(const std::filesystem::path& path) {
-  std::string out;
-  if (FILE* f = std::fopen(path.string().c_str(), "rb")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    std::fclose(f);
-  }
-  return out;
-}
+using support::read_file;
 
 // Each test runs in a fresh folder of its own, where a typed report name
 // makes its file (names are at most 12 bytes).
 class InFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("remdiv_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-               std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
-    before_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(before_);
-    std::filesystem::remove_all(folder_);
-  }
+  void SetUp() override { std::filesystem::current_path(folder_.path()); }
+  void TearDown() override { std::filesystem::current_path(before_); }
 
  private:
-  std::filesystem::path folder_, before_;
+  support::TempFolder folder_{"remdiv"};
+  std::filesystem::path before_ = std::filesystem::current_path();
 };
 
 using Poly = std::vector<std::int64_t>;  // position i: coefficient of x^i

@@ -1,123 +1,143 @@
-// sqmult: u^k (mod m) for large numbers by repeated squaring, showing the
-// table of squares u^(2^i) mod m, k in binary, the running product of the
-// squares that k's digits select, and the result.
+// sqmult: u^k (mod m) for large numbers by repeated squaring.
+//
+// Squaring the base again and again gives the table u^(2^i) mod m, one
+// line for each binary digit of k; k = sum of the 2^i where its digit i is
+// 1, so u^k is the product of the squares those digits select. The student
+// sees the table, k in binary, the running product (each line the product
+// so far, then the squares still to be multiplied) and the result. Every
+// product is reduced mod m at once, and |m| <= 2*10^9 keeps each product of
+// two remainders within 64 bits. A base above 2*10^9 is reduced first, and
+// the console says so before the report question. The arithmetic is in
+// power.cpp; this file is the dialogue: what is asked, and how each step is
+// shown on the console and in the report.
 #include "sqmult.h"
 
-#include <array>
-#include <cstdint>
-
-#include "checked.h"
+#include "power.h"
 
 namespace sqmult {
 
 using namespace frame;
 
-void dialogue(Run& run) {
-  Channel& con = run.console;
-  Channel& rep = run.report;
-  constexpr std::int64_t limit = 2000000000;  // |m| <= 2*10^9 keeps every product in 64 bits
+namespace {
 
-  std::array<std::int64_t, 201> U{};  // U[i] = u^(2^i) mod m
-  std::array<std::int64_t, 201> T{};  // T[i] = 2^i
-  std::array<bool, 64> B{};           // B[j]: bit j of k is set
+// The numbers as answered: k not negative, m not 0 and within the limit.
+struct Question {
+  std::int64_t u = 0;
+  std::int64_t k = 0;
+  std::int64_t m = 0;
+};
 
-  opening(run);
-  input_rules(run);
-
-  std::int64_t u = ask_number(run, "u := "_t);
+std::int64_t ask_exponent(Run& run) {
   std::int64_t k = ask_number(run, "k := "_t);
   while (k < 0) k = again(run, ask_number(run, "  k nem lehet negatív, adja meg újra := "_t));
+  return k;
+}
+
+std::int64_t ask_modulus(Run& run) {
   std::int64_t m = ask_number(run, "m (<2*10^9) := "_t);
-  while (m == 0 || m > limit || m < -limit) {
-    if (m == 0)
-      m = again(run, ask_number(run, "  m nem lehet 0, adja meg újra := "_t));
-    else
-      m = again(run, ask_number(run, "  m túl nagy, adja meg újra := "_t));
+  while (m == 0 || m > modulus_limit || m < -modulus_limit) {
+    Text refusal = m == 0 ? "  m nem lehet 0, adja meg újra := "_t : "  m túl nagy, adja meg újra := "_t;
+    m = again(run, ask_number(run, refusal));
   }
+  return m;
+}
 
-  // A large base is reduced first, and the console says so.
-  U[0] = u;
-  if (u > limit) {
-    U[0] = int_mod(u, m);
-    say(con, " u[0]:= "_t, U[0], " =u (mod "_t, m, ")"_t);
-  }
-  con.end_line();
+bool base_reduced_first(const Question& q) { return q.u > modulus_limit; }
 
-  report_question(run);
-  if (rep.is_open()) {
-    say(rep, u, "^"_t, k, " (mod "_t, m, ")  kiszámítása: "_t);
+void reduced_base_line(Channel& ch, const Question& q, const Powering& p) {
+  say(ch, " u[0]:= "_t, p.square[0], " =u (mod "_t, q.m, ")"_t);
+}
+
+// On the console only, ahead of the report question.
+void show_reduced_base(Run& run, const Question& q, const Powering& p) {
+  if (base_reduced_first(q)) reduced_base_line(run.console, q, p);
+  run.console.end_line();
+}
+
+// The report's first lines name the task with the base as typed.
+void report_the_task(Run& run, const Question& q, const Powering& p) {
+  on_report(run, [&](Channel& rep) {
+    say(rep, q.u, "^"_t, q.k, " (mod "_t, q.m, ")  kiszámítása: "_t);
     rep.end_line();
-    if (u > limit) say(rep, " u[0]:= "_t, U[0], " =u (mod "_t, m, ")"_t);
+    if (base_reduced_first(q)) reduced_base_line(rep, q, p);
     rep.end_line();
-  }
+  });
+}
 
-  // Square table, up to the highest set bit of k.
-  auto square_line = [&](Channel& ch, int i) {
-    say(ch, " u["_t, right(i, 2), "] = u^(2^"_t, right(i, 2), ") = "_t, right(U[i], 9), "     (mod "_t, m, ")"_t);
-  };
-  U[0] = int_mod(U[0], m);
-  int i = 0;
-  std::int64_t P = 1;
-  T[0] = 1;
-  square_line(con, 0);
-  square_line(rep, 0);
-  while (P <= k / 2) {  // 2P <= k, without doubling past 2^62
-    ++i;
-    P = 2 * P;
-    U[i] = int_mod(U[i - 1] * U[i - 1], m);
-    square_line(con, i);
-    square_line(rep, i);
-    T[i] = 2 * T[i - 1];
-  }
-  const int L = i;
-  con.end_line();
-  rep.end_line();
+void show_squares(Run& run, const Question& q, const Powering& p) {
+  on_both(run, [&](Channel& ch) {
+    for (int i = 0; i <= p.top; ++i)
+      say(ch, " u["_t, right(i, 2), "] = u^(2^"_t, right(i, 2), ") = "_t, right(p.square[i], 9), "     (mod "_t, q.m,
+          ")"_t);
+    ch.end_line();
+  });
+}
 
-  // k in binary, most significant digit first.
-  for (int j = 0; j <= L; ++j) B[j] = (T[j] | k) == k;
-  auto binary_lines = [&](Channel& ch) {
+// k in binary, most significant digit first.
+void show_binary(Run& run, const Powering& p) {
+  on_both(run, [&](Channel& ch) {
     put(ch, " k = "_t);
-    for (int j = L; j >= 0; --j) put(ch, single(B[j] ? '1' : '0'));
+    for (int i = p.top; i >= 0; --i) put(ch, single(p.digit[i] ? '1' : '0'));
     say(ch, " (bin)"_t);
     ch.end_line();
-  };
-  binary_lines(con);
-  binary_lines(rep);
+  });
+}
 
-  // Running product: each line shows the product so far and the squares
-  // still to be multiplied.
-  std::int64_t R = 1;
-  auto product_lines = [&](Channel& ch) {
+// One line for each digit 1: the product so far, then the squares still to
+// be multiplied.
+void show_running_product(Run& run, const Powering& p) {
+  on_both(run, [&](Channel& ch) {
     ch.end_line();
     say(ch, " u^k = "_t);
-    R = 1;
-    for (int j = 0; j <= L; ++j) {
-      if (!B[j]) continue;
-      R = int_mod(R * U[j], m);
-      put(ch, " = "_t, R);
-      for (int t = j + 1; t <= L; ++t)
-        if (B[t]) put(ch, "*"_t, U[t]);
+    for (int i = 0; i <= p.top; ++i) {
+      if (!p.digit[i]) continue;
+      put(ch, " = "_t, p.product[i]);
+      for (int later = i + 1; later <= p.top; ++later)
+        if (p.digit[later]) put(ch, "*"_t, p.square[later]);
       ch.end_line();
     }
-  };
-  product_lines(con);
-  if (rep.is_open()) product_lines(rep);
+  });
+}
 
-  auto result_line = [&](Channel& ch) { say(ch, U[0], "^"_t, k, " = "_t, R, " (mod "_t, m, ") "_t); };
-  con.end_line();
-  result_line(con);
-  if (rep.is_open()) {
+void result_line(Channel& ch, const Question& q, const Powering& p) {
+  say(ch, p.square[0], "^"_t, q.k, " = "_t, p.result, " (mod "_t, q.m, ") "_t);
+}
+
+// The report states the result once more under " Tehát: ", ends with
+// " eof " and is closed.
+void show_result(Run& run, const Question& q, const Powering& p) {
+  run.console.end_line();
+  result_line(run.console, q, p);
+  on_report(run, [&](Channel& rep) {
     rep.end_line();
     rep.end_line();
     say(rep, " Tehát: "_t);
     rep.end_line();
-    result_line(rep);
+    result_line(rep, q, p);
     rep.end_line();
     say(rep, " eof "_t);
     rep.end_line();
     rep.close();
-  }
+  });
+}
 
+}  // namespace
+
+void dialogue(Run& run) {
+  opening(run);
+  input_rules(run);
+  Question q;
+  q.u = ask_number(run, "u := "_t);
+  q.k = ask_exponent(run);
+  q.m = ask_modulus(run);
+  const Powering p = power_by_squaring(q.u, q.k, q.m);
+  show_reduced_base(run, q, p);
+  report_question(run);
+  report_the_task(run, q, p);
+  show_squares(run, q, p);
+  show_binary(run, p);
+  show_running_product(run, p);
+  show_result(run, q, p);
   closing(run);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "dialogue.h"
+#include "extended.h"
 
 namespace trialdiv {
 
@@ -10,17 +11,11 @@ namespace trialdiv {
 // to the closing.
 void dialogue(frame::Run& run);
 
-// The bound of the trial divisors (ngyok): the square root of n in 80-bit
-// precision, rounded to the nearest integer, ties to the even one.
-std::uint64_t bound(std::uint64_t n);
-
-// The size estimate shown to the user: ln(n) / 2.30258509 + 1, truncated.
-// The constant lies just below ln 10, so the count is one too high just
-// below large powers of ten.
+// The number of decimal digits of n, shown to the user (1 for 0).
 std::int32_t digit_count(std::uint64_t n);
 
 // The time between two readings of the wrapping millisecond tick counter,
 // in seconds: the difference taken as a signed 32-bit number of ms.
-long double seconds_between(std::uint32_t start_tick, std::uint32_t end_tick);
+frame::Extended seconds_between(std::uint32_t start_tick, std::uint32_t end_tick);
 
 }  // namespace trialdiv

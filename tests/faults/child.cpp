@@ -1,12 +1,9 @@
 #include "child.h"
 
-#include "transcript.h"
-
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -14,12 +11,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <vector>
+
+#include "support/process.h"
+#include "support/temp_folder.h"
 
 namespace faults {
 
@@ -29,12 +26,6 @@ namespace {
 
 [[noreturn]] void system_error(const std::string& what) {
   throw std::system_error(errno, std::generic_category(), what);
-}
-
-Fd open_file(const fs::path& file, int flags) {
-  int fd = ::open(file.c_str(), flags | O_CLOEXEC, 0644);
-  if (fd < 0) system_error("open " + file.string());
-  return Fd(fd);
 }
 
 // Starts the program with the launch's descriptors and folder, as a shell
@@ -53,7 +44,7 @@ pid_t start(const Launch& launch, int out, int err, const fs::path& executable, 
     ::posix_spawn_file_actions_adddup2(&actions, err, 2);
   ::posix_spawn_file_actions_addchdir_np(&actions, launch.folder.c_str());
   pid_t pid = 0;
-  int rc = transcript::spawn_as_a_shell_would(&pid, executable, &actions, argv);
+  int rc = support::spawn_as_a_shell_would(&pid, executable, &actions, argv);
   ::posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::system_error(rc, std::generic_category(), "posix_spawn " + executable.string());
   return pid;
@@ -90,7 +81,7 @@ pid_t start_as_nobody(const Launch& launch, int out, int err, const fs::path& ex
 // User 65534 may be unable to reach the build's executables at all: the
 // clone can sit in a folder only its owner may enter (a fresh `mktemp -d`,
 // root's home). It runs a copy instead, in a folder anyone may enter.
-fs::path copy_anyone_may_run(const fs::path& executable, const TempFolder& folder) {
+fs::path copy_anyone_may_run(const fs::path& executable, const support::TempFolder& folder) {
   fs::permissions(folder.path(), fs::perms(0755));
   fs::path copy = folder.path() / executable.filename();
   fs::copy_file(executable, copy, fs::copy_options::overwrite_existing);
@@ -100,54 +91,12 @@ fs::path copy_anyone_may_run(const fs::path& executable, const TempFolder& folde
 
 }  // namespace
 
-TempFolder::TempFolder() {
-  std::string name = (fs::temp_directory_path() / "faults-XXXXXX").string();
-  if (::mkdtemp(name.data()) == nullptr) system_error("mkdtemp");
-  path_ = name;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  // A folder made unwritable for a test must be writable again to be emptied.
-  for (auto it = fs::recursive_directory_iterator(path_, ignored); it != fs::recursive_directory_iterator();
-       it.increment(ignored))
-    if (it->is_directory(ignored)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-  fs::remove_all(path_, ignored);
-}
-
-Fd& Fd::operator=(Fd&& other) noexcept {
-  if (this != &other) {
-    reset();
-    fd_ = other.release();
-  }
-  return *this;
-}
-
-void Fd::reset() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
-
 Fd memory_input(std::string_view bytes) {
   Fd fd(::memfd_create("input", MFD_CLOEXEC));
   if (fd.get() < 0) system_error("memfd_create");
   write_all(fd.get(), bytes);
   if (::lseek(fd.get(), 0, SEEK_SET) != 0) system_error("lseek");
   return fd;
-}
-
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) system_error("write");
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-std::string read_file(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool Ended::exited(int code) const { return !timed_out && WIFEXITED(status) && WEXITSTATUS(status) == code; }
@@ -166,14 +115,14 @@ std::string Ended::how() const {
 Ended run_child(const Launch& launch) {
   const fs::path out_file = launch.output_dir / "stdout", err_file = launch.output_dir / "stderr";
   const fs::path peak_file = launch.output_dir / "peak";
-  Fd out = launch.output == Output::full ? open_file("/dev/full", O_WRONLY)
-                                         : open_file(out_file, O_WRONLY | O_CREAT | O_TRUNC);
-  Fd err = open_file(err_file, O_WRONLY | O_CREAT | O_TRUNC);
+  support::Fd out = launch.output == Output::full ? support::open_file("/dev/full", O_WRONLY)
+                                                  : support::open_file(out_file, O_WRONLY | O_CREAT | O_TRUNC);
+  support::Fd err = support::open_file(err_file, O_WRONLY | O_CREAT | O_TRUNC);
 
-  std::optional<TempFolder> copies;
+  std::optional<support::TempFolder> copies;
   fs::path program = launch.executable, helper = launch.peak_helper;
   if (launch.as_nobody) {
-    copies.emplace();
+    copies.emplace("faults");
     program = copy_anyone_may_run(program, *copies);
     if (!helper.empty()) helper = copy_anyone_may_run(helper, *copies);
   }
@@ -185,39 +134,22 @@ Ended run_child(const Launch& launch) {
   } else {
     args = {launch.argv0};
   }
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = launch.as_nobody ? start_as_nobody(launch, out.get(), err.get(), executable, argv.data())
-                               : start(launch, out.get(), err.get(), executable, argv.data());
+  support::ExecStrings argv(std::move(args));
+  pid_t pid = launch.as_nobody ? start_as_nobody(launch, out.get(), err.get(), executable, argv.get())
+                               : start(launch, out.get(), err.get(), executable, argv.get());
   out.reset();
   err.reset();
   const rlimit size{launch.file_size_limit, launch.file_size_limit};
   ::prlimit(pid, RLIMIT_FSIZE, &size, nullptr);
 
   Ended ended;
-  const auto deadline = std::chrono::steady_clock::now() + launch.timeout;
-  for (;;) {
-    pid_t done = ::waitpid(pid, &ended.status, WNOHANG);
-    if (done == pid) break;
-    if (done < 0 && errno != EINTR) system_error("waitpid");
-    if (std::chrono::steady_clock::now() >= deadline) {
-      ended.timed_out = true;
-      ::kill(-pid, SIGKILL);
-      ::kill(pid, SIGKILL);
-      while (::waitpid(pid, &ended.status, 0) < 0 && errno == EINTR) {
-      }
-      break;
-    }
-    if (launch.while_running) launch.while_running(pid);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ::kill(-pid, SIGKILL);  // whatever it left running in its group
-
-  if (launch.output != Output::full) ended.console = read_file(out_file);
-  ended.error = read_file(err_file);
+  support::Waited waited = support::wait_with_deadline(pid, launch.timeout, launch.while_running);
+  ended.timed_out = waited.timed_out;
+  ended.status = waited.status;
+  if (launch.output != Output::full) ended.console = support::read_file(out_file);
+  ended.error = support::read_file(err_file);
   if (!launch.peak_helper.empty()) {
-    std::string peak = read_file(peak_file);
+    std::string peak = support::read_file(peak_file);
     if (!peak.empty()) ended.peak_kb = std::stol(peak);
   }
   return ended;

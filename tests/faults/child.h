@@ -13,47 +13,18 @@
 #include <string>
 #include <string_view>
 
+#include "support/files.h"
+#include "support/temp_folder.h"
+
 namespace faults {
 
-// A temporary folder, removed with all it holds.
-class TempFolder {
- public:
-  TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder();
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-// A descriptor that closes itself.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(Fd&& other) noexcept : fd_(other.release()) {}
-  Fd& operator=(Fd&& other) noexcept;
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { reset(); }
-  int get() const { return fd_; }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-  void reset();
-
- private:
-  int fd_;
-};
+using support::Fd;
+using support::read_file;
+using support::TempFolder;
+using support::write_all;
 
 // Typed input in memory, as a descriptor at its start.
 Fd memory_input(std::string_view bytes);
-void write_all(int fd, std::string_view bytes);
-
-std::string read_file(const std::filesystem::path& file);
 
 enum class Output { file, closed, full };
 

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -109,13 +108,13 @@ std::string difference(const Outcome& a, const Outcome& b) {
 }
 
 Outcome run_cut(const Program& p, const transcript::Fixture& fx, Cut cut) {
-  TempFolder temp;
+  TempFolder temp{"faults"};
   const fs::path folder = temp.path() / "run";
   fs::create_directory(folder);
   for (const transcript::FileSection& f : fx.folders) fs::create_directories(folder / f.path);
   for (const transcript::FileSection& g : fx.given) {
     fs::create_directories((folder / g.path).parent_path());
-    std::ofstream(folder / g.path, std::ios::binary) << g.body.bytes;
+    support::write_file(folder / g.path, g.body.bytes);
   }
 
   std::string typed = fx.input.substr(0, cut.at);

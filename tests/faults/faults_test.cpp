@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // One run: the program in the folder run/ of a temporary folder, which keeps
 // its standard output and error beside it.
 struct Scene {
-  TempFolder temp;
+  TempFolder temp{"faults"};
   fs::path folder = temp.path() / "run";
   Scene() { fs::create_directory(folder); }
 

@@ -73,9 +73,6 @@ const Program& program(std::string_view name) {
   throw std::invalid_argument("no program " + std::string(name));
 }
 
-std::string cp852(std::string_view utf8) { return transcript::encode(utf8, transcript::CodePage::cp852); }
-std::string cp1250(std::string_view utf8) { return transcript::encode(utf8, transcript::CodePage::cp1250); }
-
 std::optional<ErrorReport> parse_error_report(std::string_view error, std::string_view module) {
   auto take = [&](std::string_view expected) {
     if (!error.starts_with(expected)) return false;

@@ -11,7 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "support/code_pages.h"
+
 namespace faults {
+
+// UTF-8 text in the console's code page (852) and in the report's (1250).
+using support::cp1250;
+using support::cp852;
 
 struct Program {
   std::string name;
@@ -33,10 +39,6 @@ struct Program {
 
 const std::vector<Program>& programs();
 const Program& program(std::string_view name);
-
-// UTF-8 text in the console's code page (852) and in the report's (1250).
-std::string cp852(std::string_view utf8);
-std::string cp1250(std::string_view utf8);
 
 // The error report of a run, when standard error holds exactly one, well
 // formed, for this module: "Exception <kind> in module <module> at

@@ -1,13 +1,17 @@
 // The frame-steps fixtures of every program: tests/transcripts/frame_steps/<program>/.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "program_list.h"
 #include "transcript.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   const transcript::Options options = transcript::parse_options(argc, argv);
   const std::string fixtures = options.fixtures.empty() ? FRAME_STEPS_FIXTURES : options.fixtures;
-  for (const char* name : {"sqmult", "remdiv", "gcdeq", "crtmul", "trialdiv"})
-    transcript::register_transcripts(transcript::as_told({name, FRAME_STEPS_PATH}, options), fixtures + "/" + name);
+  for (std::string_view name : project::programs)
+    transcript::register_transcripts(transcript::as_told({std::string(name), FRAME_STEPS_PATH}, options),
+                                     fixtures + "/" + std::string(name));
   return RUN_ALL_TESTS();
 }

@@ -1,71 +1,12 @@
 #include "fixture.h"
 
-#include <iconv.h>
-
-#include <array>
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+
+#include "support/files.h"
 
 namespace transcript {
 
 namespace {
-
-// One iconv descriptor for the life of the process.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(::iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1))
-      throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-  ~Converter() { ::iconv_close(cd_); }
-
-  // Converts all of `in`; on failure returns false and sets `stopped` to the
-  // offset of the first byte that did not convert.
-  bool convert(std::string_view in, std::string& out, std::size_t& stopped) {
-    ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    out.assign(in.size() * 4 + 4, '\0');
-    char* src = const_cast<char*>(in.data());
-    std::size_t src_left = in.size();
-    char* dst = out.data();
-    std::size_t dst_left = out.size();
-    std::size_t r = ::iconv(cd_, &src, &src_left, &dst, &dst_left);
-    if (r != static_cast<std::size_t>(-1)) r = ::iconv(cd_, nullptr, nullptr, &dst, &dst_left);
-    out.resize(out.size() - dst_left);
-    stopped = in.size() - src_left;
-    return r != static_cast<std::size_t>(-1);
-  }
-
- private:
-  iconv_t cd_;
-};
-
-Converter& encoder(CodePage page) {
-  static Converter to852("CP852", "UTF-8");
-  static Converter to1250("CP1250", "UTF-8");
-  return page == CodePage::cp852 ? to852 : to1250;
-}
-
-// The length of the UTF-8 sequence starting at s[i], or 0 if it is malformed.
-std::size_t utf8_length(std::string_view s, std::size_t i) {
-  auto b = static_cast<unsigned char>(s[i]);
-  std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-  return n;
-}
-
-std::string hex_byte(unsigned char b) {
-  char buf[5];
-  std::snprintf(buf, sizeof buf, "\\x%02X", b);
-  return buf;
-}
 
 struct Line {
   std::string_view text;
@@ -91,7 +32,7 @@ bool body_line(const Line& line, const BodyRules& rules, const std::string& file
   std::string text;  // plain text waiting for conversion
   auto flush = [&](CodePage page) {
     try {
-      out.add(encode(text, page));
+      out.add(support::encode(text, page));
     } catch (const std::invalid_argument& e) {
       fail_at(file, line.number, e.what());
     }
@@ -170,41 +111,6 @@ std::string inside_path(std::string_view argument) {
 
 }  // namespace
 
-std::string_view page_name(CodePage page) { return page == CodePage::cp852 ? "CP852" : "CP1250"; }
-
-std::string encode(std::string_view utf8, CodePage page) {
-  for (std::size_t i = 0; i < utf8.size();) {
-    std::size_t n = utf8_length(utf8, i);
-    if (n == 0) throw std::invalid_argument("malformed UTF-8 at byte " + hex_byte(static_cast<unsigned char>(utf8[i])));
-    i += n;
-  }
-  std::string out;
-  std::size_t stopped = 0;
-  if (!encoder(page).convert(utf8, out, stopped)) {
-    std::size_t n = stopped < utf8.size() ? utf8_length(utf8, stopped) : 0;
-    throw std::invalid_argument("\"" + std::string(utf8.substr(stopped, n)) + "\" has no byte in code page " +
-                                std::string(page_name(page).substr(2)) + " (write its byte as \\xHH)");
-  }
-  return out;
-}
-
-const std::string& decode_byte(unsigned char byte, CodePage page) {
-  using Table = std::array<std::string, 256>;
-  auto build = [](const char* from) {
-    Converter to_utf8("UTF-8", from);
-    Table table;
-    for (int b = 0; b < 256; ++b) {
-      std::size_t stopped = 0;
-      std::string one(1, static_cast<char>(b));
-      if (!to_utf8.convert(one, table[b], stopped)) table[b].clear();
-    }
-    return table;
-  };
-  static const Table cp852 = build("CP852");
-  static const Table cp1250 = build("CP1250");
-  return (page == CodePage::cp852 ? cp852 : cp1250)[byte];
-}
-
 void Pattern::add(std::string_view raw) {
   bytes.append(raw);
   any.resize(bytes.size(), false);
@@ -239,9 +145,9 @@ Fixture parse_fixture(std::string_view text, const std::string& file) {
       if (b == '\r')
         fail_at(file, line.number, "a CR in the fixture: fixtures have LF line ends (write a CR byte as \\x0D)");
       if ((b < 0x20 && b != '\t') || b == 0x7F)
-        fail_at(file, line.number, "control byte " + hex_byte(b) + " in the fixture (write it as \\xHH)");
-      std::size_t n = utf8_length(s, i);
-      if (n == 0) fail_at(file, line.number, "malformed UTF-8 at byte " + hex_byte(b));
+        fail_at(file, line.number, "control byte " + support::hex_escape(b) + " in the fixture (write it as \\xHH)");
+      std::size_t n = support::utf8_length(s, i);
+      if (n == 0) fail_at(file, line.number, "malformed UTF-8 at byte " + support::hex_escape(b));
       i += n;
     }
   }
@@ -326,7 +232,7 @@ Fixture parse_fixture(std::string_view text, const std::string& file) {
       if (!section.path.empty()) {
         // A name the user could not type at the console names no report.
         try {
-          encode(section.path, CodePage::cp852);
+          support::encode(section.path, CodePage::cp852);
         } catch (const std::invalid_argument& e) {
           fail_at(file, at, std::string("the path: ") + e.what());
         }
@@ -380,10 +286,9 @@ Fixture parse_fixture(std::string_view text, const std::string& file) {
 }
 
 Fixture read_fixture(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw FixtureError(file.string() + ": cannot be read");
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return parse_fixture(text, file.string());
+  std::optional<std::string> text = support::file_contents(file);
+  if (!text) throw FixtureError(file.string() + ": cannot be read");
+  return parse_fixture(*text, file.string());
 }
 
 std::string fixture_text(std::string_view bytes, const std::vector<bool>* any, std::size_t any_offset, CodePage page) {
@@ -397,10 +302,10 @@ std::string fixture_text(std::string_view bytes, const std::vector<bool>* any, s
       pieces.emplace_back("\\?");
       continue;
     }
-    const std::string& shown = decode_byte(b, page);
+    const std::string& shown = support::decode_byte(b, page);
     // Control bytes, the no-break space and the soft hyphen would not show.
     bool invisible = b < 0x20 || b == 0x7F || shown.empty() || shown == "\u00A0" || shown == "\u00AD";
-    pieces.push_back(invisible ? hex_byte(b) : shown);
+    pieces.push_back(invisible ? support::hex_escape(b) : shown);
   }
   std::string out;
   for (std::size_t i = 0; i < pieces.size(); ++i) {

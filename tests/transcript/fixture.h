@@ -35,18 +35,13 @@
 #include <string_view>
 #include <vector>
 
+#include "support/code_pages.h"
+
 namespace transcript {
 
-enum class CodePage { cp852, cp1250 };
-
-std::string_view page_name(CodePage page);  // "CP852", "CP1250"
-
-// UTF-8 text in a code page. Throws std::invalid_argument naming the first
-// character that the page lacks (or the first malformed byte).
-std::string encode(std::string_view utf8, CodePage page);
-
-// The character of one byte as UTF-8; empty when the page has none for it.
-const std::string& decode_byte(unsigned char byte, CodePage page);
+// Input, console and standard error are in code page 852, reports and given
+// files in code page 1250.
+using support::CodePage;
 
 // Expected bytes; where `any` is set, every byte matches.
 struct Pattern {

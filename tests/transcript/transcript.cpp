@@ -2,94 +2,30 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <system_error>
-#include <thread>
+
+#include "support/code_pages.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/temp_folder.h"
 
 namespace transcript {
-
-int spawn_as_a_shell_would(pid_t* pid, const std::filesystem::path& executable,
-                           const posix_spawn_file_actions_t* actions, char* const argv[]) {
-  posix_spawnattr_t attributes;
-  ::posix_spawnattr_init(&attributes);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  ::posix_spawnattr_setpgroup(&attributes, 0);
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  ::posix_spawnattr_setsigmask(&attributes, &none);
-  ::posix_spawnattr_setsigdefault(&attributes, &all);
-  int rc = ::posix_spawn(pid, executable.c_str(), actions, &attributes, argv, environ);
-  ::posix_spawnattr_destroy(&attributes);
-  return rc;
-}
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A temporary folder, removed with all it holds.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string name = (fs::temp_directory_path() / "transcript-XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) throw std::system_error(errno, std::generic_category(), "mkdtemp");
-    path_ = name;
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string read_file(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const fs::path& file, std::string_view bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + file.string());
-}
-
 struct Outcome {
   std::string start_error;  // empty when the program started
   bool timed_out = false;
   int status = 0;
-};
-
-class Descriptor {
- public:
-  Descriptor(const fs::path& file, int flags) : fd_(::open(file.c_str(), flags | O_CLOEXEC, 0600)) {
-    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "open " + file.string());
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() { ::close(fd_); }
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
 };
 
 // Starts the program with its arguments in its own process group with
@@ -98,47 +34,32 @@ class Descriptor {
 Outcome launch(const Program& program, const std::vector<std::string>& arguments, const fs::path& folder,
                const fs::path& in, const fs::path& out, const fs::path& err, std::chrono::milliseconds timeout) {
   Outcome outcome;
-  Descriptor input(in, O_RDONLY);
-  Descriptor output(out, O_WRONLY | O_CREAT | O_TRUNC);
-  Descriptor error(err, O_WRONLY | O_CREAT | O_TRUNC);
+  support::Fd input = support::open_file(in, O_RDONLY);
+  support::Fd output = support::open_file(out, O_WRONLY | O_CREAT | O_TRUNC);
+  support::Fd error = support::open_file(err, O_WRONLY | O_CREAT | O_TRUNC);
 
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_adddup2(&actions, input.fd(), 0);
-  ::posix_spawn_file_actions_adddup2(&actions, output.fd(), 1);
-  ::posix_spawn_file_actions_adddup2(&actions, error.fd(), 2);
+  ::posix_spawn_file_actions_adddup2(&actions, input.get(), 0);
+  ::posix_spawn_file_actions_adddup2(&actions, output.get(), 1);
+  ::posix_spawn_file_actions_adddup2(&actions, error.get(), 2);
   ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
 
   std::vector<std::string> words = program.launcher;
   words.push_back(program.launcher.empty() ? program.name : program.executable.string());
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  support::ExecStrings argv(std::move(words));
   const fs::path started = program.launcher.empty() ? program.executable : fs::path(program.launcher.front());
   pid_t pid = 0;
-  int rc = spawn_as_a_shell_would(&pid, started, &actions, argv.data());
+  int rc = support::spawn_as_a_shell_would(&pid, started, &actions, argv.get());
   ::posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     outcome.start_error = std::strerror(rc);
     return outcome;
   }
-
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    pid_t done = ::waitpid(pid, &outcome.status, WNOHANG);
-    if (done == pid) break;
-    if (done < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category(), "waitpid");
-    if (std::chrono::steady_clock::now() >= deadline) {
-      outcome.timed_out = true;
-      ::kill(-pid, SIGKILL);
-      while (::waitpid(pid, &outcome.status, 0) < 0 && errno == EINTR) {
-      }
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  ::kill(-pid, SIGKILL);  // anything the program left running in its group
+  support::Waited waited = support::wait_with_deadline(pid, timeout);
+  outcome.timed_out = waited.timed_out;
+  outcome.status = waited.status;
   return outcome;
 }
 
@@ -225,13 +146,9 @@ std::string shown_path(std::string_view name) {
   std::string out;
   for (std::size_t i = 0; i < name.size();) {
     auto b = static_cast<unsigned char>(name[i]);
-    std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    bool whole = n > 0 && i + n <= name.size() && b >= 0x20 && b != 0x7F;
-    for (std::size_t k = 1; whole && k < n; ++k) whole = (static_cast<unsigned char>(name[i + k]) & 0xC0) == 0x80;
-    if (!whole) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", b);
-      out += escaped;
+    std::size_t n = b >= 0x20 && b != 0x7F ? support::utf8_length(name, i) : 0;
+    if (n == 0) {
+      out += support::hex_escape(b);
       ++i;
       continue;
     }
@@ -324,7 +241,7 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
     return problems;
   }
 
-  TempFolder temp;
+  support::TempFolder temp("transcript");
   const fs::path run = temp.path() / "run";
   fs::create_directory(run);
   std::map<std::string, bool> expected;  // relative path -> is a folder
@@ -339,12 +256,12 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
   }
   for (const FileSection& given : fx.given) {
     fs::create_directories((run / given.path).parent_path());
-    write_file(run / given.path, given.body.bytes);
+    support::write_file(run / given.path, given.body.bytes);
     with_parents(given.path, false);
   }
   for (const FileSection& report : fx.reports)
     if (!report.path.empty()) expected.emplace(report.path, false);
-  write_file(temp.path() / "stdin", fx.input);
+  support::write_file(temp.path() / "stdin", fx.input);
 
   Outcome outcome =
       launch(program, fx.arguments, run, temp.path() / "stdin", temp.path() / "stdout", temp.path() / "stderr", timeout);
@@ -366,12 +283,12 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
   }
 
   // Console and standard error
-  std::string console = read_file(temp.path() / "stdout");
+  std::string console = support::read_file(temp.path() / "stdout");
   if (!fx.console.matches(console))
     problems.push_back({fx.console_line != 0 ? fx.console_line : fx.run_line,
                         describe_difference("console (standard output)", CodePage::cp852, fx.console, console,
                                             fx.console_line_end)});
-  std::string error = read_file(temp.path() / "stderr");
+  std::string error = support::read_file(temp.path() / "stderr");
   if (!fx.error.matches(error))
     problems.push_back({fx.stderr_line != 0 ? fx.stderr_line : fx.run_line,
                         describe_difference("standard error", CodePage::cp852, fx.error, error, fx.error_line_end)});
@@ -394,7 +311,7 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
     std::string message = "the run made " + std::string(folder ? "the folder" : "the file") + " \"" +
                           shown_path(path) + "\", which the fixture does not name";
     if (!folder) {
-      std::string bytes = read_file(run / path);
+      std::string bytes = support::read_file(run / path);
       message += " (" + std::to_string(bytes.size()) + " bytes); its content as a report section:\n--8<--\n" +
                  fixture_body(bytes, CodePage::cp1250, 40) + "--8<--";
     }
@@ -409,7 +326,7 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
   };
   for (const FileSection& report : fx.reports) {
     if (report.path.empty() || missing(report, "the report file")) continue;
-    std::string bytes = read_file(run / report.path);
+    std::string bytes = support::read_file(run / report.path);
     if (!report.body.matches(bytes))
       problems.push_back({report.line, describe_difference("report file \"" + report.shown + "\"", CodePage::cp1250,
                                                            report.body, bytes)});
@@ -418,7 +335,7 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
     bool reported =
         std::any_of(fx.reports.begin(), fx.reports.end(), [&](const FileSection& r) { return r.path == given.path; });
     if (reported || missing(given, "the given file")) continue;
-    std::string bytes = read_file(run / given.path);
+    std::string bytes = support::read_file(run / given.path);
     if (!given.body.matches(bytes))
       problems.push_back(
           {given.line,

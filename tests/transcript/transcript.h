@@ -3,8 +3,6 @@
 // channel it writes is compared byte for byte with the fixture.
 #pragma once
 
-#include <spawn.h>
-
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -60,12 +58,6 @@ std::vector<Problem> run_transcript(const Fixture& fixture, const Program& progr
 // the actual bytes in fixture syntax for a section of those line ends.
 std::string describe_difference(std::string_view channel, CodePage page, const Pattern& expected,
                                 std::string_view actual, std::string_view line_end = "\r\n");
-
-// Starts `executable` the way a shell starts a program, whatever the test
-// runner inherited: in a process group of its own, every signal at its
-// default and none blocked. posix_spawn's result: 0, or an error number.
-int spawn_as_a_shell_would(pid_t* pid, const std::filesystem::path& executable,
-                           const posix_spawn_file_actions_t* actions, char* const argv[]);
 
 // Registers one GoogleTest test per fixture file in `folder`, named
 // <program>.<file name without .transcript>. A folder that does not exist or

@@ -1,0 +1,118 @@
+# add_program(<name> SOURCES <file>... [TESTS <file>...])
+#
+# Everything the build makes of one program of the PROGRAMS list, declared in
+# the program's own folder <name>/:
+# - <name>_dialogue: a library of SOURCES; its header <name>.h declares the
+#   routine <name>::dialogue, which runs between the frame's steps, whose
+#   texts are frame::<name>_texts (frame/program_texts.h);
+# - the executable <name>: the one main of every program
+#   (frame/program_main.cpp) compiled with that routine and those texts;
+# - with the tests: <name>_tests of TESTS (in memory, with GoogleTest) and
+#   <name>_transcripts, every fixture of tests/transcripts/<name>/ (on
+#   Linux; the Windows build's fixtures run from Linux, tools/test-windows);
+# - in the fuzz build: <name>_fuzz, the dialogue on libFuzzer's bytes, with
+#   the dictionary fuzz/dict/<name>.dict;
+# - its installation: the executable in bin/, man/<name>.1 in section 1; on
+#   Windows the .exe at the top of the zip, beside its manual page as text
+#   (cmake/windows-package.cmake).
+# A piece that is missing (the folder's name, the manual page, the
+# transcripts, the dictionary) stops the configuration.
+function(add_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;TESTS")
+  if(NOT name IN_LIST PROGRAMS)
+    message(FATAL_ERROR "add_program(${name}): ${name} is not in the PROGRAMS list of the top-level CMakeLists.txt")
+  endif()
+  cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME folder)
+  if(NOT folder STREQUAL name)
+    message(FATAL_ERROR "add_program(${name}) belongs in the folder ${name}/, not in ${folder}/")
+  endif()
+  if(NOT arg_SOURCES)
+    message(FATAL_ERROR "add_program(${name}): no SOURCES")
+  endif()
+  set(page ${PROJECT_SOURCE_DIR}/man/${name}.1)
+  if(NOT EXISTS ${page})
+    message(FATAL_ERROR "add_program(${name}): its manual page man/${name}.1 is missing")
+  endif()
+
+  add_library(${name}_dialogue STATIC ${arg_SOURCES})
+  target_include_directories(${name}_dialogue PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name}_dialogue PUBLIC frame)
+
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/frame/program_main.cpp)
+  target_compile_definitions(${name} PRIVATE
+    PROGRAM_HEADER="${name}.h" PROGRAM_TEXTS=frame::${name}_texts PROGRAM_ROUTINE=${name}::dialogue)
+  target_link_libraries(${name} PRIVATE ${name}_dialogue program_runtime)
+
+  if(BUILD_TESTING)
+    if(arg_TESTS)
+      add_executable(${name}_tests ${arg_TESTS})
+      target_link_libraries(${name}_tests PRIVATE ${name}_dialogue frame_in_memory_run test_support GTest::gtest_main)
+      gtest_discover_tests(${name}_tests PROPERTIES TIMEOUT 120)
+    endif()
+    add_transcript_tests(${name})
+  endif()
+
+  if(FUZZ)
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/fuzz/dict/${name}.dict)
+      message(FATAL_ERROR "add_program(${name}): its fuzzing dictionary fuzz/dict/${name}.dict is missing")
+    endif()
+    add_executable(${name}_fuzz ${PROJECT_SOURCE_DIR}/fuzz/fuzz_program.cpp)
+    target_compile_definitions(${name}_fuzz PRIVATE
+      FUZZ_HEADER="${name}.h" FUZZ_TEXTS=frame::${name}_texts FUZZ_ROUTINE=${name}::dialogue)
+    target_link_libraries(${name}_fuzz PRIVATE fuzz_run_one ${name}_dialogue)
+    target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
+  endif()
+
+  if(WIN32)
+    install(TARGETS ${name} RUNTIME DESTINATION .)
+  else()
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+endfunction()
+
+# add_transcript_tests(<program>): one test executable, <program>_transcripts,
+# that runs the program's executable on every fixture in
+# tests/transcripts/<program>/*.transcript. Each fixture is a test named
+# <program>.<fixture>; tests are listed when ctest runs, and the executable is
+# relinked whenever fixtures are added, removed or renamed, so the list is
+# current after a build.
+function(add_transcript_tests program)
+  set(fixtures ${PROJECT_SOURCE_DIR}/tests/transcripts/${program})
+  # Adding a fixture to a folder that had none reconfigures; from then on the
+  # folder's own time stamp changes with every file added, removed or renamed.
+  file(GLOB found CONFIGURE_DEPENDS ${fixtures}/*.transcript)
+  if(NOT found)
+    message(FATAL_ERROR "${program} has no transcripts: tests/transcripts/${program}/*.transcript")
+  endif()
+  # The harness runs on Linux only; tools/test-windows points the Linux
+  # build's <program>_transcripts at the .exe files under wine.
+  if(WIN32)
+    return()
+  endif()
+  set(test_target ${program}_transcripts)
+  add_executable(${test_target} ${PROJECT_SOURCE_DIR}/tests/transcript/transcript_main.cpp)
+  target_link_libraries(${test_target} PRIVATE transcript_harness)
+  target_compile_definitions(${test_target} PRIVATE
+    TRANSCRIPT_PROGRAM_NAME="${program}"
+    TRANSCRIPT_PROGRAM_PATH="$<TARGET_FILE:${program}>"
+    TRANSCRIPT_FIXTURE_DIR="${fixtures}")
+  add_dependencies(${test_target} ${program})
+  set_property(TARGET ${test_target} APPEND PROPERTY LINK_DEPENDS ${fixtures})
+  gtest_discover_tests(${test_target} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 60 LABELS transcript)
+endfunction()
+
+# A folder that declares a program missing from the PROGRAMS list would be
+# left out of the build without a word: it stops the configuration instead.
+function(check_programs_listed)
+  file(GLOB declarations ${PROJECT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(declaration IN LISTS declarations)
+    file(STRINGS ${declaration} calls REGEX "^add_program\\(")
+    cmake_path(GET declaration PARENT_PATH folder)
+    cmake_path(GET folder FILENAME name)
+    if(calls AND NOT name IN_LIST PROGRAMS)
+      message(FATAL_ERROR "${name}/CMakeLists.txt declares a program that the PROGRAMS list of the top-level "
+                          "CMakeLists.txt lacks: add ${name} to it")
+    endif()
+  endforeach()
+endfunction()

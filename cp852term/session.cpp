@@ -1,0 +1,384 @@
+// The program gets a pseudo-terminal of its own, with the ordinary line
+// editing of a terminal in 8-bit mode; the launcher puts the user's terminal
+// in raw mode and carries the bytes across, one event at a time: a signal,
+// the program's output, the keys typed.
+#include "session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+
+#include "charset.h"
+#include "launch.h"
+
+namespace cp852term {
+
+namespace {
+
+// The user's terminal, while it is in raw mode: put back on every way out.
+std::optional<termios> saved_modes;
+
+// At once, not after the output has drained: a terminal that has stopped
+// taking output would keep the launcher waiting. (The output already
+// written has been processed under the modes it was written in.)
+void restore_terminal() {
+  if (saved_modes) {
+    while (::tcsetattr(0, TCSANOW, &*saved_modes) != 0 && errno == EINTR) {
+    }
+  }
+  saved_modes.reset();
+}
+
+// Signals reach the main loop through a pipe.
+int signal_pipe[2] = {-1, -1};
+
+void on_signal(int number) {
+  int saved = errno;
+  unsigned char byte = static_cast<unsigned char>(number);
+  if (::write(signal_pipe[1], &byte, 1) < 0) {
+    // the pipe is full: the main loop has signals enough to read
+  }
+  errno = saved;
+}
+
+// The timer's tick, while a write to the user's terminal is under way: it
+// interrupts a write that the terminal does not take, so that a signal that
+// came just before the write began is seen all the same.
+void on_tick(int) {}
+
+constexpr int handled_signals[] = {SIGCHLD, SIGWINCH, SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The signals that concern the run go to the pipe, and the timer's tick only
+// interrupts a write; SIGPIPE is ignored. No SA_RESTART: a signal interrupts
+// a write that is waiting.
+bool catch_signals() {
+  if (::pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    say_error(std::string("cannot make a pipe: ") + std::strerror(errno));
+    return false;
+  }
+  struct sigaction action {};
+  action.sa_handler = on_signal;
+  sigemptyset(&action.sa_mask);
+  for (int number : handled_signals) ::sigaction(number, &action, nullptr);
+  action.sa_handler = on_tick;
+  ::sigaction(SIGALRM, &action, nullptr);
+  ::signal(SIGPIPE, SIG_IGN);
+  return true;
+}
+
+// In the program's process: the signals that the launcher handles back at
+// their defaults.
+void default_signals() {
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  for (int number : handled_signals) ::sigaction(number, &plain, nullptr);
+  ::sigaction(SIGALRM, &plain, nullptr);
+  ::sigaction(SIGPIPE, &plain, nullptr);
+}
+
+// The program's terminal: the user's own keys and settings, with the line
+// editing of an 8-bit terminal. Without IUTF8, Backspace takes back one byte,
+// one whole letter of code page 852; echo and Ctrl+C, Ctrl+\, Ctrl+D work as
+// usual. Ctrl+Z is no suspend key here: the programs read its byte 26 as the
+// end of input, and a program stopped on a terminal nobody else watches
+// would never go on.
+void line_editing(termios& t) {
+  t.c_iflag |= ICRNL;
+  t.c_iflag &= ~static_cast<tcflag_t>(INLCR | IGNCR | ISTRIP | IUTF8);
+  t.c_oflag |= OPOST | ONLCR;
+  t.c_oflag &= ~static_cast<tcflag_t>(OCRNL | ONOCR | ONLRET);
+  t.c_cflag = (t.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8 | CREAD;
+  t.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN;
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHONL | NOFLSH | TOSTOP);
+  t.c_cc[VSUSP] = _POSIX_VDISABLE;
+  if (t.c_cc[VERASE] == _POSIX_VDISABLE) t.c_cc[VERASE] = 0x7F;  // Backspace always erases
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+}
+
+// The user's terminal passes every key on as it comes.
+void raw_mode(const termios& typed) {
+  termios raw = typed;
+  ::cfmakeraw(&raw);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(0, TCSANOW, &raw);
+}
+
+char erase_key(const std::optional<termios>& typed) {
+  return typed && typed->c_cc[VERASE] != _POSIX_VDISABLE ? static_cast<char>(typed->c_cc[VERASE]) : '\x7f';
+}
+
+bool window_size(winsize& size) { return ::ioctl(1, TIOCGWINSZ, &size) == 0 || ::ioctl(0, TIOCGWINSZ, &size) == 0; }
+
+int exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+class Session {
+ public:
+  // `typed`: the modes of the user's terminal on standard input, when it is
+  // one; its keys then go to the program.
+  Session(const std::filesystem::path& program, const std::optional<termios>& typed, const std::string& codeset)
+      : program_(program), typed_(typed), show_(codeset), type_(codeset, erase_key(typed)) {}
+
+  int run() {
+    const int slave = open_program_terminal();
+    if (slave < 0 || !catch_signals()) return exit_failure;
+    child_ = ::fork();
+    if (child_ < 0) {
+      say_error(std::string("cannot start a process: ") + std::strerror(errno));
+      return exit_failure;
+    }
+    if (child_ == 0) start_program(slave);
+    ::close(slave);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    if (typed_) raw_mode(*typed_);
+    return carry();
+  }
+
+ private:
+  // The pseudo-terminal, of the user's window size, with the line editing
+  // set on its program's side; that side's descriptor, or -1.
+  int open_program_terminal() {
+    winsize size{};
+    const bool sized = window_size(size);
+    int slave = -1;
+    if (::openpty(&master_, &slave, nullptr, nullptr, sized ? &size : nullptr) != 0) {
+      say_error(std::string("cannot open a pseudo-terminal: ") + std::strerror(errno));
+      return -1;
+    }
+    termios modes = typed_.value_or(termios{});
+    if (!typed_) ::tcgetattr(slave, &modes);  // no keys to carry: the usual settings
+    line_editing(modes);
+    ::tcsetattr(slave, TCSANOW, &modes);
+    return slave;
+  }
+
+  // In the new process: the pseudo-terminal becomes its controlling
+  // terminal and takes the place of each standard stream that is a
+  // terminal; a stream that is not one (input from a file) stays the
+  // program's own.
+  [[noreturn]] void start_program(int slave) {
+    ::setsid();
+    ::ioctl(slave, TIOCSCTTY, 0);
+    if (typed_) ::dup2(slave, 0);
+    ::dup2(slave, 1);
+    if (::isatty(2)) ::dup2(slave, 2);
+    if (slave > 2) ::close(slave);
+    ::close(master_);
+    default_signals();
+    ::_exit(exec_program(program_));
+  }
+
+  // Carries the bytes both ways until the program has ended, or a signal
+  // has told the launcher to end.
+  int carry() {
+    while (end_signal_ == 0)
+      if (!carry_round()) return wait_for_program();
+    return end_by_signal(end_signal_);
+  }
+
+  // Waits for the next events and takes them: the signals first; then,
+  // unless one of them ends the run, the program's output, what was typed
+  // for the program, and the keys. False once the program's side of the
+  // terminal is closed, or once the program has ended and has written
+  // nothing more for a moment.
+  bool carry_round() {
+    pollfd fds[3] = {{signal_pipe[0], POLLIN, 0},
+                     {master_, static_cast<short>(POLLIN | (to_program_.empty() ? 0 : POLLOUT)), 0},
+                     {0, POLLIN, 0}};
+    // Keys wait while the program does not take what was typed before.
+    const nfds_t count = typed_ && to_program_.size() < 4096 ? 3 : 2;
+    // Once the program has ended, what it wrote last is still shown.
+    const int n = ::poll(fds, count, reaped_ ? 200 : -1);
+    if (n < 0 && errno == EINTR) return true;
+    if (n <= 0) return false;
+
+    if (fds[0].revents & POLLIN) take_signals();
+    if (end_signal_ != 0) return true;
+    if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) && !from_program()) return false;
+    if (end_signal_ != 0) return true;  // what the program wrote could not all be shown
+    if ((fds[1].revents & POLLOUT) && !to_program_.empty()) to_program();
+    if (count == 3 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) from_keyboard();
+    return true;
+  }
+
+  // What the program wrote, shown on the user's terminal. False once the
+  // program's side of the terminal is closed (EIO).
+  bool from_program() {
+    char buffer[4096];
+    const ssize_t got = ::read(master_, buffer, sizeof buffer);
+    if (got > 0) {
+      if (!show(std::string_view(buffer, static_cast<std::size_t>(got))) && end_signal_ == 0)
+        end_signal_ = SIGHUP;  // the user's terminal is gone
+      return true;
+    }
+    return got < 0 && (errno == EAGAIN || errno == EINTR);
+  }
+
+  // What was typed, as much of it as the program's terminal takes now.
+  void to_program() {
+    const ssize_t put = ::write(master_, to_program_.data(), to_program_.size());
+    if (put > 0) to_program_.erase(0, static_cast<std::size_t>(put));
+  }
+
+  // The keys typed, in code page 852, to go to the program.
+  void from_keyboard() {
+    char buffer[1024];
+    const ssize_t got = ::read(0, buffer, sizeof buffer);
+    if (got > 0) {
+      to_program_ += type_(std::string_view(buffer, static_cast<std::size_t>(got)));
+    } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+      end_signal_ = SIGHUP;  // the user's terminal is gone
+    }
+  }
+
+  // The program's side of the terminal is closed: the program's end, unless
+  // a signal ends the launcher first.
+  int wait_for_program() {
+    while (!reaped_) {
+      if (::waitpid(child_, &status_, 0) == child_) {
+        reaped_ = true;
+      } else if (errno != EINTR) {
+        break;
+      } else {
+        take_signals();
+        if (end_signal_ != 0) return end_by_signal(end_signal_);
+      }
+    }
+    finish();
+    return end_signal_ != 0 ? 128 + end_signal_ : exit_code(status_);
+  }
+
+  // Reads the signals that have come: the program's end is reaped, a new
+  // window size passed on; the first signal that tells the launcher to end
+  // is kept for the main loop.
+  void take_signals() {
+    unsigned char numbers[16];
+    ssize_t got;
+    while ((got = ::read(signal_pipe[0], numbers, sizeof numbers)) > 0) {
+      for (ssize_t i = 0; i < got; ++i) {
+        int number = numbers[i];
+        if (number == SIGCHLD) {
+          if (!reaped_ && ::waitpid(child_, &status_, WNOHANG) == child_) reaped_ = true;
+        } else if (number == SIGWINCH) {
+          winsize size{};
+          if (window_size(size)) ::ioctl(master_, TIOCSWINSZ, &size);
+        } else if (end_signal_ == 0) {
+          end_signal_ = number;
+        }
+      }
+    }
+  }
+
+  // Writes to the user's terminal, which may stop taking output (a stalled
+  // remote session): the write then waits, but a signal, or the timer's
+  // tick, interrupts it. Returns false when the terminal is gone, or when a
+  // signal has told the launcher to end: what the terminal has not taken is
+  // then dropped. `last_words` are tried once more after such a signal,
+  // for as long as the terminal takes them.
+  bool to_terminal(std::string_view data, bool last_words = false) {
+    constexpr itimerval tick{{0, 100'000}, {0, 100'000}};
+    constexpr itimerval off{};
+    while (!data.empty()) {
+      take_signals();
+      if (end_signal_ != 0 && !last_words) return false;
+      ::setitimer(ITIMER_REAL, &tick, nullptr);
+      ssize_t n = ::write(1, data.data(), data.size());
+      int error = errno;
+      ::setitimer(ITIMER_REAL, &off, nullptr);
+      if (n > 0) {
+        data.remove_prefix(static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n == 0 || (error != EINTR && error != EAGAIN)) return false;
+      if (end_signal_ != 0) return false;
+      if (error == EAGAIN) {  // a terminal left in non-blocking mode
+        pollfd fds[2] = {{1, POLLOUT, 0}, {signal_pipe[0], POLLIN, 0}};
+        ::poll(fds, 2, -1);
+      }
+    }
+    return true;
+  }
+
+  bool show(std::string_view cp852) {
+    std::string shown = show_(cp852);
+    if (shown.empty()) return true;
+    bool all = to_terminal(shown);
+    at_line_start_ = all && shown.back() == '\n';
+    return all;
+  }
+
+  // The launcher was told to end (or lost its terminal): the program gets
+  // the same signal, and is killed when it has not ended within a moment.
+  int end_by_signal(int number) {
+    end_signal_ = number;
+    if (!reaped_) {
+      if (::kill(-child_, number) != 0) ::kill(child_, number);
+      for (int waited = 0; waited < 200 && !reaped_; ++waited) {
+        reaped_ = ::waitpid(child_, &status_, WNOHANG) == child_;
+        if (!reaped_) ::usleep(10000);
+      }
+      if (!reaped_) {
+        if (::kill(-child_, SIGKILL) != 0) ::kill(child_, SIGKILL);
+        while (::waitpid(child_, &status_, 0) < 0 && errno == EINTR) {
+        }
+        reaped_ = true;
+      }
+    }
+    finish();
+    return 128 + number;
+  }
+
+  // The user's terminal as it was, and the shell's prompt on a line of its
+  // own when the program's last line was left open.
+  void finish() {
+    restore_terminal();
+    if (!at_line_start_) to_terminal("\r\n", true);
+    at_line_start_ = true;
+  }
+
+  std::filesystem::path program_;
+  std::optional<termios> typed_;
+  OutputConverter show_;
+  InputConverter type_;
+  int master_ = -1;
+  pid_t child_ = -1;
+  std::string to_program_;  // code page 852 bytes the program's terminal has not taken yet
+  bool at_line_start_ = true;
+  bool reaped_ = false;
+  int status_ = 0;      // the program's wait status, once reaped
+  int end_signal_ = 0;  // the signal that told the launcher to end, or 0
+};
+
+}  // namespace
+
+int run_converted(const std::filesystem::path& program, std::string_view name, const std::string& codeset) {
+  termios modes{};
+  if (::isatty(0) && ::tcgetattr(0, &modes) == 0) saved_modes = modes;
+
+  std::optional<Session> session;
+  try {
+    session.emplace(program, saved_modes, codeset);
+  } catch (const std::runtime_error& failure) {
+    saved_modes.reset();
+    say_error(std::string(failure.what()) + "; " + std::string(name) + " runs without conversion");
+    return exec_program(program);
+  }
+  std::atexit(restore_terminal);
+  return session->run();
+}
+
+}  // namespace cp852term

@@ -1,0 +1,21 @@
+// The program on a pseudo-terminal of its own, with its bytes carried to and
+// from the user's terminal in their character sets.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace cp852term {
+
+// Runs `program` (called `name` in messages) on a pseudo-terminal of its own
+// and carries the bytes across until it has ended: its output converted to
+// `codeset`, the character set of the user's terminal, and the keys typed
+// converted to code page 852 while the user's terminal is in raw mode. The
+// user's terminal is put back as it was on every way out. Returns the
+// program's exit code, or 128 + n when signal n ended the run. Where the C
+// library cannot convert between the two character sets, that is said and
+// the program runs directly instead.
+int run_converted(const std::filesystem::path& program, std::string_view name, const std::string& codeset);
+
+}  // namespace cp852term

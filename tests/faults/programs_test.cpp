@@ -1,0 +1,22 @@
+// The fault and end-of-input tables run over programs(): it must hold every
+// program the build makes, and no other.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "program_list.h"
+#include "programs.h"
+
+namespace {
+
+TEST(FaultTables, HoldEveryProgramOfTheBuild) {
+  std::vector<std::string> tabled, built(project::programs.begin(), project::programs.end());
+  for (const faults::Program& p : faults::programs()) tabled.push_back(p.name);
+  std::sort(tabled.begin(), tabled.end());
+  std::sort(built.begin(), built.end());
+  EXPECT_EQ(tabled, built) << "tests/faults/programs.cpp needs an entry for each program of the build";
+}
+
+}  // namespace
