@@ -8,10 +8,13 @@
 # - the executable <name>: the one main of every program
 #   (frame/program_main.cpp) compiled with that routine and those texts;
 # - with the tests: <name>_tests of TESTS (in memory, with GoogleTest) and
-#   <name>_transcripts, every fixture of tests/transcripts/<name>/;
+#   <name>_transcripts, every fixture of tests/transcripts/<name>/ (on
+#   Linux; the Windows build's fixtures run from Linux, tools/test-windows);
 # - in the fuzz build: <name>_fuzz, the dialogue on libFuzzer's bytes, with
 #   the dictionary fuzz/dict/<name>.dict;
-# - its installation: the executable in bin/, man/<name>.1 in section 1.
+# - its installation: the executable in bin/, man/<name>.1 in section 1; on
+#   Windows the .exe at the top of the zip, beside its manual page as text
+#   (cmake/windows-package.cmake).
 # A piece that is missing (the folder's name, the manual page, the
 # transcripts, the dictionary) stops the configuration.
 function(add_program name)
@@ -63,8 +66,12 @@ function(add_program name)
     target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
   endif()
 
-  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  if(WIN32)
+    install(TARGETS ${name} RUNTIME DESTINATION .)
+  else()
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
 endfunction()
 
 # add_transcript_tests(<program>): one test executable, <program>_transcripts,
@@ -80,6 +87,11 @@ function(add_transcript_tests program)
   file(GLOB found CONFIGURE_DEPENDS ${fixtures}/*.transcript)
   if(NOT found)
     message(FATAL_ERROR "${program} has no transcripts: tests/transcripts/${program}/*.transcript")
+  endif()
+  # The harness runs on Linux only; tools/test-windows points the Linux
+  # build's <program>_transcripts at the .exe files under wine.
+  if(WIN32)
+    return()
   endif()
   set(test_target ${program}_transcripts)
   add_executable(${test_target} ${PROJECT_SOURCE_DIR}/tests/transcript/transcript_main.cpp)

@@ -13,9 +13,19 @@
 #   use nothing of the C library that loads modules at run time (no NSS,
 #   iconv or locales). The release preset builds this.
 # The sanitizers and the fuzzers bring runtimes of their own and link shared.
+# On Windows every executable is static as the toolchain links it
+# (cmake/mingw-w64.cmake), needing no DLL but Windows' own; there is no
+# choice to make.
+add_library(program_runtime INTERFACE)
+if(WIN32)
+  if(PROGRAM_LINKING)
+    message(FATAL_ERROR "PROGRAM_LINKING is for Linux: the Windows build's programs are static, "
+                        "as cmake/mingw-w64.cmake links them")
+  endif()
+  return()
+endif()
 set(PROGRAM_LINKING shared CACHE STRING "How the programs are linked: shared, static-runtime or static-pie")
 set_property(CACHE PROGRAM_LINKING PROPERTY STRINGS shared static-runtime static-pie)
-add_library(program_runtime INTERFACE)
 set(program_linking ${PROGRAM_LINKING})
 if(SANITIZE OR FUZZ)
   set(program_linking shared)

@@ -3,7 +3,6 @@
 #include "euclid.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <string>
 
 #include "crtmul.h"
+#include "in_memory_run.h"
 #include "support/temp_folder.h"
 
 namespace crtmul {
@@ -202,11 +202,11 @@ TEST(Stop, EndsTheRunAtOnceLeavingTheReportUnclosed) {
            Case{"too large", [](frame::Run& run) { result_or_end(run, linear_equation(3, 7, max64)); }},
        }) {
     stopping_call = c.call;
-    int in = memfd_create("in", 0), out = memfd_create("out", 0), err = memfd_create("err", 0);
+    int in = frame::testing::memory_file(""), out = frame::testing::memory_file(""),
+        err = frame::testing::memory_file("");
     int code = frame::run_program(frame::crtmul_texts, report_then_stop, "crtmul", frame::Descriptors{in, out, err});
     EXPECT_EQ(code, 0) << c.what;
-    std::string console(256, '\0');
-    console.resize(static_cast<std::size_t>(::pread(out, console.data(), console.size(), 0)));
+    std::string console = frame::testing::read_all(out);
     EXPECT_EQ(console, "before\r\n t\xA3l sok l\x82p\x82s\r\n") << c.what;
     EXPECT_EQ(::lseek(err, 0, SEEK_END), 0) << c.what;
     ::close(in);

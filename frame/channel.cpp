@@ -1,6 +1,5 @@
 #include "channel.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,30 +7,14 @@
 #include <string>
 
 #include "failure.h"
+#include "platform.h"
 #include "write_all.h"
 
 namespace frame {
 
-#if defined(__EMSCRIPTEN__)
-namespace {
-
-// A path of 4096 bytes or more, or with a part of more than 255 bytes.
-bool name_too_long_for_linux(std::string_view path) {
-  if (path.size() >= 4096) return true;
-  std::size_t part = 0;
-  for (char c : path) {
-    part = c == '/' ? 0 : part + 1;
-    if (part > 255) return true;
-  }
-  return false;
-}
-
-}  // namespace
-#endif
-
 Channel::~Channel() {
   // A report left open by an early end keeps only the blocks written out.
-  if (kind_ == Kind::report && fd_ >= 0) ::close(fd_);
+  if (kind_ == Kind::report && fd_ >= 0) platform::abandon_file(fd_);
 }
 
 void Channel::attach(int fd, bool line_flush) {
@@ -42,26 +25,19 @@ void Channel::attach(int fd, bool line_flush) {
 void Channel::create(std::string_view name, Opener opener) {
   // A NUL byte cannot stand in a path: refuse before anything is created.
   if (name.empty() || name.find('\0') != std::string_view::npos) fail(ErrorKind::io, "Invalid filename");
-  std::string path;
-  for (char c : name) path += cp852_to_utf8[static_cast<unsigned char>(c)].view();
-#if defined(__EMSCRIPTEN__)
-  // Linux's limits, which node's file system would pass by cutting every
-  // part of the path to 255 bytes, and the page's has not.
-  if (name_too_long_for_linux(path)) fail(ErrorKind::io, file_error_message(ENAMETOOLONG));
-#endif
-  int fd = opener ? opener(path.c_str()) : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) fail(ErrorKind::io, file_error_message(errno));
+  int fd;
+  if (opener) {
+    std::string path;
+    for (char c : name) path += cp852_to_utf8[static_cast<unsigned char>(c)].view();
+    fd = opener(path.c_str());
+    if (fd < 0) fail(ErrorKind::io, file_error_message(errno));
+  } else {
+    fd = platform::create_file(name);
+  }
   // A standard descriptor the program was started without would be handed
   // out here; the report keeps off them, so that nothing meant for standard
   // error (the error report) or standard output is written into it.
-  if (fd <= 2) {
-    int high = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    int err = errno;
-    ::close(fd);
-    if (high < 0) fail(ErrorKind::io, file_error_message(err));
-    fd = high;
-  }
-  fd_ = fd;
+  fd_ = platform::keep_off_standard_streams(fd);
   used_ = 0;
 }
 
@@ -116,7 +92,7 @@ void Channel::close() {
   flush_all();
   int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) fail(ErrorKind::io, file_error_message(errno));
+  platform::close_file(fd);
 }
 
 void Channel::write_out(const char* bytes, std::size_t count) {
@@ -128,17 +104,9 @@ void Channel::write_out(const char* bytes, std::size_t count) {
     }
     return;
   }
-  ssize_t n;
-  do n = ::write(fd_, bytes, count);
-  while (n < 0 && errno == EINTR);
-  if (n < 0) {
-    failed_ = true;
-    fail(ErrorKind::io, file_error_message(errno));
-  }
-  if (static_cast<std::size_t>(n) < count) {
-    failed_ = true;
-    fail(ErrorKind::io, std::string(disk_full));
-  }
+  failed_ = true;  // until the block is written: a failure ends the run
+  platform::write_file(fd_, bytes, count);
+  failed_ = false;
 }
 
 }  // namespace frame

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform.h"
 #include "version.h"
 #include "write_all.h"
 
@@ -43,6 +44,7 @@ std::string version(const ProgramTexts& texts) {
 
 int program_main(const ProgramTexts& texts, void (*routine)(Run&), int argc, const char* const* argv,
                  Descriptors fds) {
+  const platform::ProgramSession session;
   const char* argv0 = argc > 0 && argv[0] ? argv[0] : "";
   Request request = argc > 1 ? requested(std::span(argv + 1, static_cast<std::size_t>(argc - 1))) : Request::dialogue;
   if (request == Request::dialogue) return run_program(texts, routine, argv0, fds);

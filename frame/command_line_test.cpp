@@ -107,7 +107,7 @@ TEST(CommandLine, HelpAndVersionAreAllThatRuns) {
 
 // A help that cannot be written is no success: exit code 1 and the reason.
 TEST(CommandLine, HelpThatCannotBeWrittenFails) {
-  int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  int full = ::open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
   Ended ended = start({"sqmult", "--help"}, full);
   EXPECT_EQ(ended.exit_code, 1);

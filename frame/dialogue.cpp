@@ -4,6 +4,8 @@
 
 #include "write_all.h"
 
+#include "platform.h"
+
 namespace frame {
 
 namespace {
@@ -89,8 +91,7 @@ bool long_report_question(Run& run) {
 }
 
 std::string module_name(std::string_view argv0, std::string_view fallback) {
-  std::size_t slash = argv0.rfind('/');
-  if (slash != std::string_view::npos) argv0.remove_prefix(slash + 1);
+  argv0 = platform::program_file_name(argv0);
   return std::string(argv0.empty() ? fallback : argv0);
 }
 

@@ -2,7 +2,6 @@
 #include "in_memory_run.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <string>
@@ -86,7 +85,7 @@ TEST(Answers, EnterAloneIsOneChoiceWhateverTheLineEnd) {
 int opened_report = -1;
 // Keeps the file for the test to read; the run closes its own descriptor.
 int open_in_memory(const char*) {
-  opened_report = memfd_create("report", 0);
+  opened_report = testing::memory_file("");
   return ::dup(opened_report);
 }
 int refuse_access(const char*) {

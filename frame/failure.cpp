@@ -3,10 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#if !defined(__wasm__)
-// Start of the program's image, placed by the linker.
-extern "C" char __executable_start;
-#endif
+#include "platform.h"
 
 namespace frame {
 
@@ -38,7 +35,7 @@ void fail(ErrorKind kind, std::string message, const char* file, unsigned line) 
 #else
 void fail(ErrorKind kind, std::string message, const char*, unsigned) {
   auto at = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
-  auto base = reinterpret_cast<std::uintptr_t>(&__executable_start);
+  auto base = platform::image_base();
   throw Failure{kind, std::move(message), static_cast<std::uint32_t>(at - base)};
 }
 #endif

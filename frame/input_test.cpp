@@ -2,7 +2,6 @@
 #include "in_memory_run.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -18,10 +17,7 @@ namespace {
 // An input that reads the given bytes, then meets the end of the stream.
 class Typed {
  public:
-  explicit Typed(const std::string& bytes) : fd_(memfd_create("typed", 0)), input(fd_) {
-    EXPECT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    ::lseek(fd_, 0, SEEK_SET);
-  }
+  explicit Typed(const std::string& bytes) : fd_(testing::memory_file(bytes)), input(fd_) {}
   ~Typed() { ::close(fd_); }
 
  private:
@@ -155,6 +151,9 @@ TEST(Input, RealNumbers) {
       {"1.5e3", 1500.0}, {".5", 0.5},     {"5.", 5.0},      {".", 0.0},          {"-2.25", -2.25},
       {"+7", 7.0},       {"0.1", Extended(1) / 10}, {"1E-2", Extended(1) / 100}, {"2.5e+2", 250.0},
       {".e5", 0.0},      {"1e-5000", 0.0}, {"12345678901234567890", std::uint64_t{12345678901234567890u}},
+      // The value just below 2^16, to 43 digits: a C runtime's strtold gave
+      // it an exponent 48 too small.
+      {"6.553599999999999999822364316059974953532e4", Extended(65536) - Extended(0x1p-48)},
   };
   for (const Case& c : cases) {
     Typed t(c.typed);

@@ -14,9 +14,8 @@
 // the dialogue.
 #include "trialdiv.h"
 
-#include <time.h>
-
 #include "factor.h"
+#include "platform.h"
 #include "trace_line.h"
 
 namespace trialdiv {
@@ -37,12 +36,7 @@ Extended seconds_between(std::uint32_t start_tick, std::uint32_t end_tick) {
 namespace {
 
 // The millisecond tick counter: the monotonic clock, truncated to 32 bits.
-std::uint32_t tick() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
-  return static_cast<std::uint32_t>(ms);
-}
+std::uint32_t tick() { return platform::milliseconds(); }
 
 // |n| of a 64-bit answer; -2^63 has its magnitude only as an unsigned number.
 std::uint64_t magnitude(std::int64_t n) {

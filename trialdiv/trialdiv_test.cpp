@@ -4,8 +4,6 @@
 #include "trace_line.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -92,18 +90,9 @@ TEST(TimeUsed, DifferenceOfTheWrappingTickCounterAsShown) {
 // The bytes a console channel wrote to a memory file, once `write` is done.
 template <class Write>
 std::string console_bytes(Write&& write) {
-  int fd = ::memfd_create("trace", 0);
-  EXPECT_GE(fd, 0);
-  {
-    frame::Channel console(frame::Channel::Kind::console);
-    console.attach(fd, false);
-    write(console);
-    console.flush_all();
-  }
-  std::string bytes(static_cast<std::size_t>(::lseek(fd, 0, SEEK_CUR)), '\0');
-  EXPECT_EQ(::pread(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
-  ::close(fd);
-  return bytes;
+  frame::testing::MemoryConsole console;
+  write(console.channel());
+  return console.text();
 }
 
 // The kept trace line writes what the line written piece by piece would:

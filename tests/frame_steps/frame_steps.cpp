@@ -4,7 +4,9 @@
 // transcripts pin every program's frame texts.
 #include <string_view>
 
+#include "command_line.h"
 #include "dialogue.h"
+#include "platform.h"
 
 namespace {
 
@@ -24,7 +26,9 @@ const frame::ProgramTexts& texts_named(std::string_view name) {
 
 }  // namespace
 
-int main(int, char** argv) {
-  std::string_view argv0 = argv[0] ? argv[0] : "";
-  return frame::run_program(texts_named(argv0.substr(argv0.rfind('/') + 1)), frame_only, argv0);
+// Started as every program is, so that its standard streams are set up the
+// same way.
+int main(int argc, char** argv) {
+  std::string_view argv0 = argc > 0 && argv[0] ? argv[0] : "";
+  return frame::program_main(texts_named(frame::platform::program_file_name(argv0)), frame_only, argc, argv);
 }

@@ -8,8 +8,10 @@
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  const transcript::Options options = transcript::parse_options(argc, argv);
+  const std::string fixtures = options.fixtures.empty() ? FRAME_STEPS_FIXTURES : options.fixtures;
   for (std::string_view name : project::programs)
-    transcript::register_transcripts({std::string(name), FRAME_STEPS_PATH},
-                                     std::string(FRAME_STEPS_FIXTURES) + "/" + std::string(name));
+    transcript::register_transcripts(transcript::as_told({std::string(name), FRAME_STEPS_PATH}, options),
+                                     fixtures + "/" + std::string(name));
   return RUN_ALL_TESTS();
 }

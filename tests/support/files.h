@@ -1,5 +1,7 @@
 // Whole files and descriptors, for tests: every failure is an exception,
-// so that a test never goes on with half of what it meant to write.
+// so that a test never goes on with half of what it meant to write. The
+// whole files are on every system the tests build for (files.cpp), the
+// descriptors on Linux only (descriptors.cpp).
 #pragma once
 
 #include <filesystem>

@@ -45,11 +45,13 @@ Outcome launch(const Program& program, const std::vector<std::string>& arguments
   ::posix_spawn_file_actions_adddup2(&actions, error.get(), 2);
   ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
 
-  std::vector<std::string> words = {program.name};
+  std::vector<std::string> words = program.launcher;
+  words.push_back(program.launcher.empty() ? program.name : program.executable.string());
   words.insert(words.end(), arguments.begin(), arguments.end());
   support::ExecStrings argv(std::move(words));
+  const fs::path started = program.launcher.empty() ? program.executable : fs::path(program.launcher.front());
   pid_t pid = 0;
-  int rc = support::spawn_as_a_shell_would(&pid, program.executable, &actions, argv.get());
+  int rc = support::spawn_as_a_shell_would(&pid, started, &actions, argv.get());
   ::posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     outcome.start_error = std::strerror(rc);
@@ -393,6 +395,36 @@ std::string usable(std::string name) {
 }
 
 }  // namespace
+
+Options parse_options(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    auto value = [&](std::string_view name) { return std::string(argument.substr(name.size())); };
+    if (argument.starts_with("--launcher="))
+      options.launcher.push_back(value("--launcher="));
+    else if (argument.starts_with("--executable="))
+      options.executable = value("--executable=");
+    else if (argument.starts_with("--fixtures="))
+      options.fixtures = value("--fixtures=");
+    else {
+      std::fprintf(stderr, "%s: unknown argument %s (--launcher=WORD, --executable=PATH, --fixtures=FOLDER)\n",
+                   argv[0], argv[i]);
+      std::exit(2);
+    }
+  }
+  return options;
+}
+
+Program as_told(Program program, const Options& options) {
+  program.launcher = options.launcher;
+  if (!options.executable.empty()) {
+    std::string path = options.executable;
+    for (std::size_t at; (at = path.find("{}")) != std::string::npos;) path.replace(at, 2, program.name);
+    program.executable = path;
+  }
+  return program;
+}
 
 void register_transcripts(const Program& program, const fs::path& folder) {
   std::error_code ec;

@@ -16,7 +16,28 @@ namespace transcript {
 struct Program {
   std::string name;  // argv[0] of the run, and what "=== run" must name
   std::filesystem::path executable;
+  // The command that starts the executable, when it is not started itself:
+  // the run is launcher..., the executable, the fixture's arguments (so its
+  // argv[0] is the launcher's). tools/wine-run and its folder, say.
+  std::vector<std::string> launcher = {};
 };
+
+// What a transcript executable may be told after GoogleTest's own options,
+// for running its fixtures with another build of the programs (the Windows
+// build under wine, from tools/test-windows):
+//   --launcher=WORD      a word of Program::launcher (repeated, in order)
+//   --executable=PATH    the executable to run; "{}" in it stands for the
+//                        program's name
+//   --fixtures=FOLDER    the fixtures of that folder in place of the usual
+struct Options {
+  std::vector<std::string> launcher;
+  std::string executable;
+  std::string fixtures;
+};
+// Ends the process with exit code 2 and a message on an unknown argument.
+Options parse_options(int argc, char** argv);
+// The program as the options say it is started.
+Program as_told(Program program, const Options& options);
 
 // One way a run departed from its fixture; `line` is the fixture line of the
 // section concerned.

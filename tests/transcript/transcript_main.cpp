@@ -6,6 +6,9 @@
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  transcript::register_transcripts({TRANSCRIPT_PROGRAM_NAME, TRANSCRIPT_PROGRAM_PATH}, TRANSCRIPT_FIXTURE_DIR);
+  const transcript::Options options = transcript::parse_options(argc, argv);
+  transcript::register_transcripts(
+      transcript::as_told({TRANSCRIPT_PROGRAM_NAME, TRANSCRIPT_PROGRAM_PATH}, options),
+      options.fixtures.empty() ? TRANSCRIPT_FIXTURE_DIR : options.fixtures);
   return RUN_ALL_TESTS();
 }

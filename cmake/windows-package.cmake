@@ -1,0 +1,44 @@
+# The zip for Windows users, made by `cpack` in the Windows build folder
+# (tools/test-windows makes and checks it): the programs, each one .exe
+# that needs no DLL beside it (installed with the program, add_program),
+# their manual pages as plain text, and a README in Hungarian and English on
+# how to start them. Included by the top-level CMakeLists.txt in place of
+# cmake/install.cmake.
+
+# The texts, made at build time on the build machine.
+find_program(GROFF groff REQUIRED)
+set(texts_dir ${CMAKE_BINARY_DIR}/texts)
+set(texts)
+foreach(page IN LISTS PROGRAMS)
+  add_custom_command(OUTPUT ${texts_dir}/${page}.txt
+    COMMAND ${CMAKE_COMMAND} -D GROFF=${GROFF} -D INPUT=${PROJECT_SOURCE_DIR}/man/${page}.1
+            -D OUTPUT=${texts_dir}/${page}.txt -P ${CMAKE_CURRENT_LIST_DIR}/windows-text.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}.1 ${CMAKE_CURRENT_LIST_DIR}/windows-text.cmake
+    COMMENT "Manual page ${page}(1) as plain text" VERBATIM)
+  list(APPEND texts ${texts_dir}/${page}.txt)
+endforeach()
+add_custom_command(OUTPUT ${texts_dir}/README.txt
+  COMMAND ${CMAKE_COMMAND} -D INPUT=${CMAKE_CURRENT_LIST_DIR}/windows/README.txt
+          -D OUTPUT=${texts_dir}/README.txt -P ${CMAKE_CURRENT_LIST_DIR}/windows-text.cmake
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/windows/README.txt ${CMAKE_CURRENT_LIST_DIR}/windows-text.cmake
+  VERBATIM)
+list(APPEND texts ${texts_dir}/README.txt)
+add_custom_target(windows_texts ALL DEPENDS ${texts})
+install(FILES ${texts} DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME student-console-programs)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_SYSTEM_NAME windows-x86_64)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
+
+if(BUILD_TESTING)
+  # What the zip holds, and that no program needs a DLL of its own.
+  add_test(NAME windows_zip_holds_what_a_user_needs
+    COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${CMAKE_BINARY_DIR} -D "PROGRAMS=${PROGRAMS}"
+            -D OBJDUMP=${CMAKE_OBJDUMP} -D CPACK=${CMAKE_CPACK_COMMAND}
+            -P ${CMAKE_CURRENT_LIST_DIR}/check_windows_zip.cmake)
+  set_tests_properties(windows_zip_holds_what_a_user_needs PROPERTIES TIMEOUT 120)
+endif()

@@ -1,0 +1,18 @@
+# A text for Windows users: UTF-8 with a byte order mark, so that every
+# Notepad reads it as UTF-8, and CR LF line ends.
+#   cmake -D INPUT=<file> -D OUTPUT=<file> [-D GROFF=<groff>] -P windows-text.cmake
+# With GROFF, INPUT is a manual page, set as plain text (no bold, no
+# underlining, no terminal escapes) first.
+if(GROFF)
+  execute_process(COMMAND ${GROFF} -k -man -Tutf8 -P-cbou ${INPUT}
+    OUTPUT_VARIABLE text ERROR_VARIABLE errors RESULT_VARIABLE failed)
+  if(failed OR NOT errors STREQUAL "")
+    message(FATAL_ERROR "groff ${INPUT}: ${failed}\n${errors}")
+  endif()
+else()
+  file(READ ${INPUT} text)
+endif()
+string(REPLACE "\r\n" "\n" text "${text}")
+string(REPLACE "\n" "\r\n" text "${text}")
+string(ASCII 239 187 191 byte_order_mark)
+file(WRITE ${OUTPUT} "${byte_order_mark}${text}")
