@@ -40,6 +40,7 @@ void fail(ErrorKind kind, std::string message, const char*, unsigned) {
 }
 #endif
 
+#if !defined(_WIN32)
 const ErrorNumber linux_error_numbers[34] = {
     {EPERM, 1},      {ENOENT, 2},    {EINTR, 4},     {EIO, 5},          {ENXIO, 6},   {EBADF, 9},
     {EAGAIN, 11},    {ENOMEM, 12},   {EACCES, 13},   {EFAULT, 14},      {EBUSY, 16},  {EEXIST, 17},
@@ -48,6 +49,7 @@ const ErrorNumber linux_error_numbers[34] = {
     {EROFS, 30},     {EMLINK, 31},   {EPIPE, 32},    {ENAMETOOLONG, 36}, {ENOSYS, 38}, {ELOOP, 40},
     {EOVERFLOW, 75}, {ESTALE, 116},  {EDQUOT, 122},  {ECANCELED, 125},
 };
+#endif
 
 std::string io_error_message(int err) {
   int number = err;

@@ -47,12 +47,15 @@ std::string file_error_message(int err);
 std::string io_error_message(int err);
 
 // Platform error numbers beside Linux's for the errors a file, a pipe or a
-// terminal may give, the table io_error_message goes by.
+// terminal may give, the table io_error_message goes by. Windows has no
+// such table: there "I/O error n" gives its C runtime's own numbers.
+#if !defined(_WIN32)
 struct ErrorNumber {
   int platform;
   int on_linux;
 };
 extern const ErrorNumber linux_error_numbers[34];
+#endif
 
 // Thrown by an immediate end of the run: no closing line, no last pause, an
 // open report file left as it is; the console is flushed.
