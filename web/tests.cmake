@@ -10,13 +10,8 @@ add_test(NAME browser_page
   COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/browser_test.mjs ${page_dir} ${npm_dir} ${BROWSER_SCREENSHOTS})
 set_tests_properties(browser_page PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS browser)
 
-# What the unit tests share (tests/support), for node: the same sources,
-# without Linux's pseudo-terminal library, whose tests do not run here.
-set(support ${PROJECT_SOURCE_DIR}/tests/support)
-add_library(test_support STATIC ${support}/code_pages.cpp ${support}/files.cpp ${support}/process.cpp
-                                ${support}/temp_folder.cpp ${support}/terminal.cpp)
-target_include_directories(test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
-target_link_libraries(test_support PUBLIC GTest::gtest)
+# What the unit tests share (tests/support), for node.
+add_subdirectory(${PROJECT_SOURCE_DIR}/tests/support ${CMAKE_BINARY_DIR}/tests/support)
 
 # The unit tests make memory files, which node has not: plain files in its
 # /tmp stand in for them.
