@@ -22,8 +22,8 @@ std::string read_all(int fd);
 using Child = std::function<void()>;
 
 struct Ended {
-  double seconds;        // from fork to the child's exit
-  long peak_kilobytes;   // the child's peak resident memory
+  double seconds;       // from fork to the child's exit
+  long peak_kilobytes;  // the child's peak resident memory
 };
 
 // Runs `child` in a forked process with standard input `in` (rewound) and

@@ -84,7 +84,8 @@ Figures measure(const std::string& bare, int runs, const std::string& executable
   const bench::Child program = command(folder, executable, {});
   bench::timed_run(in, console(), -1, program);
   const std::vector<std::string> made = take_files(folder);
-  const bench::Child floor = command(folder, bare, made.empty() ? std::vector<std::string>{} : std::vector{made.front()});
+  const bench::Child floor =
+      command(folder, bare, made.empty() ? std::vector<std::string>{} : std::vector{made.front()});
 
   std::vector<double> ours, theirs, ratios;
   long peak = 0;

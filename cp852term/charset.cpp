@@ -159,8 +159,7 @@ void InputConverter::take(char32_t c, std::string& out) {
       escape_ = Escape::none;
       if (c < 0x20) break;
       return;
-    case Escape::none:
-      break;
+    case Escape::none: break;
   }
   if (c == 0x1B) {
     escape_ = Escape::started;

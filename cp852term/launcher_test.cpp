@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <chrono>
+#include <clocale>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -393,9 +393,9 @@ TEST(Launcher, UnderACp852LocaleTheProgramRunsUntouched) {
   std::string make = "localedef -i hu_HU -f IBM852 '" + (locales / "hu_HU.IBM852").string() + "' >/dev/null 2>&1";
   if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot make a code page 852 locale here";
 
-  UserTerminal terminal(folder.path(),
-                        {.environment = environment_with(
-                             {"LOCPATH=" + locales.string(), "LANG=hu_HU.IBM852", "LC_ALL=hu_HU.IBM852"})});
+  UserTerminal terminal(
+      folder.path(),
+      {.environment = environment_with({"LOCPATH=" + locales.string(), "LANG=hu_HU.IBM852", "LC_ALL=hu_HU.IBM852"})});
   ASSERT_TRUE(terminal.started());
   EXPECT_SHOWN(terminal, cp852("   c. könyve 6.6. alfejezetének melléklete "));
   EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));

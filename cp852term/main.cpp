@@ -54,6 +54,7 @@ std::string program_names(std::string_view last_joint) {
   return names;
 }
 
+// clang-format off
 std::string usage() {
   return "Usage: cp852term PROGRAM\n"
          "  or:  cp852term --help | --version\n"
@@ -72,6 +73,7 @@ std::string usage() {
          "\n"
          "Manual page: man cp852term\n";
 }
+// clang-format on
 
 // The answer to --help or --version; one that cannot be written is the
 // launcher's own failure.
@@ -92,8 +94,8 @@ std::optional<int> answered_at_once(int argc, char** argv) {
   }
   std::string_view name = argv[1];
   if (name == "--help") return answer(usage());
-  if (name == "--version") return answer("cp852term (" + std::string(frame::package_name) + ") " +
-                                         std::string(frame::project_version) + "\n");
+  if (name == "--version")
+    return answer("cp852term (" + std::string(frame::package_name) + ") " + std::string(frame::project_version) + "\n");
   if (name.starts_with("-")) {
     say_error("unknown option \"" + std::string(name) + "\": usage: cp852term PROGRAM, or cp852term --help");
     return exit_usage;

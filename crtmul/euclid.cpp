@@ -20,8 +20,8 @@ namespace {
 // not 0, with their quotients q_(i+1) = r_(i-1) div r_i.
 struct Steps {
   std::array<std::int64_t, step_limit + 2> q{};  // q_2 .. q_(k+1); the last step makes q_(step_limit+1)
-  int k = 0;                                      // the index of the last non-zero remainder
-  std::int64_t g = 0;                             // r_k
+  int k = 0;                                     // the index of the last non-zero remainder
+  std::int64_t g = 0;                            // r_k
 };
 
 Outcome<Steps> division_steps(std::int64_t r0, std::int64_t r1, int steps_allowed) {

@@ -56,8 +56,7 @@ TEST(Gcd, LastNonZeroRemainderLargerOperandFirst) {
   for (Case c : {Case{12, 18, "6"}, Case{18, 12, "6"}, Case{7, 0, "7"}, Case{0, 7, "7"},
                  Case{1, 1000000000000000000, "1"}, Case{0, 0, "0"}, Case{5, 5, "5"},
                  // The one negative modulus that the sign change leaves.
-                 Case{min64, 2, "2"}, Case{min64, 5, "-1"}, Case{min64, 3, "1"},
-                 Case{min64, 0, "-9223372036854775808"},
+                 Case{min64, 2, "2"}, Case{min64, 5, "-1"}, Case{min64, 3, "1"}, Case{min64, 0, "-9223372036854775808"},
                  Case{f92, f91, "1"}})  // 90 division steps, below the limit
     EXPECT_EQ(describe(gcd(c.a, c.b)), c.gcd) << c.a << ", " << c.b;
 }
@@ -67,13 +66,13 @@ TEST(LinearEquation, BackSubstitutionThroughTheQuotients) {
     std::int64_t a, b, w;
     const char* solution;
   };
-  for (Case c : {Case{2, -3, 1, "-1, -1"},    // g = -1 after three division steps
-                 Case{1, -5, 1, "1, 0"},      // r_1 divides r_0 after one step
-                 Case{0, -1, 1, "0, -1"},     // the auxiliary congruence of a modulus 1
-                 Case{3, 7, 1, "-2, 1"},      // exchanged operands get their own coefficients back
-                 Case{4, 6, 10, "-5, 5"},     // w a multiple of the gcd 2
-                 Case{9, 0, 18, "2, 0"},      // b = 0: g = a
-                 Case{0, 0, 0, "0, 0"},       // g = 0, and w = 0 is its multiple
+  for (Case c : {Case{2, -3, 1, "-1, -1"},  // g = -1 after three division steps
+                 Case{1, -5, 1, "1, 0"},    // r_1 divides r_0 after one step
+                 Case{0, -1, 1, "0, -1"},   // the auxiliary congruence of a modulus 1
+                 Case{3, 7, 1, "-2, 1"},    // exchanged operands get their own coefficients back
+                 Case{4, 6, 10, "-5, 5"},   // w a multiple of the gcd 2
+                 Case{9, 0, 18, "2, 0"},    // b = 0: g = a
+                 Case{0, 0, 0, "0, 0"},     // g = 0, and w = 0 is its multiple
                  Case{2, 4, 1, "no solution"}, Case{4, 6, -3, "no solution"}, Case{0, 0, 5, "no solution"},
                  // The solution for w = g times a huge w / g: no longer 64 bits.
                  Case{3, 7, max64, "too large"}, Case{2, -3, min64, "too large"},

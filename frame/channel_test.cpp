@@ -134,7 +134,7 @@ TEST_F(TempFolder, ReportLeavesInBlocksAndOnClose) {
 // byte of it, and onto the console as typed.
 TEST_F(TempFolder, TypedTextIsCodePage1250InTheReportOnly) {
   std::string typed;
-  for (int i = 0; i < 100; ++i) typed += "\x8B\xC9" "a";  // ő, a box corner, a
+  for (int i = 0; i < 100; ++i) typed += "\x8B\xC9\x61";  // ő, a box corner, a
   fs::path path = folder_ / "typed.txt";
   Channel report(Channel::Kind::report);
   report.create(path.string());

@@ -23,18 +23,14 @@ Request requested(std::span<const char* const> arguments) {
 
 std::string usage(const ProgramTexts& texts) {
   const std::string name(texts.name);
-  return "Usage: " + name + " [--help | --version]\n" +   //
-         std::string(texts.summary) + ".\n" +              //
-         "\n" +                                            //
+  return "Usage: " + name + " [--help | --version]\n" +  //
+         std::string(texts.summary) + ".\n" +            //
+         "\n" +                                          //
          "Started without arguments, " + name + " holds its dialogue: the questions,\n" +
          "the work step by step and an optional report file, all in Hungarian.\n" +
-         "Its console is code page 852; on a UTF-8 terminal start it as\n" +
-         "  cp852term " + name + "\n" +
-         "which shows the dialogue in UTF-8 and takes accented letters as typed.\n" +
-         "\n" +
-         "  --help     display this help and exit\n" +
-         "  --version  output version information and exit\n" +
-         "\n" +
+         "Its console is code page 852; on a UTF-8 terminal start it as\n" + "  cp852term " + name + "\n" +
+         "which shows the dialogue in UTF-8 and takes accented letters as typed.\n" + "\n" +
+         "  --help     display this help and exit\n" + "  --version  output version information and exit\n" + "\n" +
          "Manual page: man " + name + "\n";
 }
 
@@ -42,8 +38,7 @@ std::string version(const ProgramTexts& texts) {
   return std::string(texts.name) + " (" + std::string(package_name) + ") " + std::string(project_version) + "\n";
 }
 
-int program_main(const ProgramTexts& texts, void (*routine)(Run&), int argc, const char* const* argv,
-                 Descriptors fds) {
+int program_main(const ProgramTexts& texts, void (*routine)(Run&), int argc, const char* const* argv, Descriptors fds) {
   const platform::ProgramSession session;
   const char* argv0 = argc > 0 && argv[0] ? argv[0] : "";
   Request request = argc > 1 ? requested(std::span(argv + 1, static_cast<std::size_t>(argc - 1))) : Request::dialogue;

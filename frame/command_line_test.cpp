@@ -81,7 +81,8 @@ struct Ended {
 Ended start(std::vector<const char*> argv, int output = -1) {
   int in = memory_file("5\n"), out = output >= 0 ? output : memory_file(""), err = memory_file("");
   dialogue_ran = false;
-  int code = program_main(sqmult_texts, dialogue, static_cast<int>(argv.size()), argv.data(), Descriptors{in, out, err});
+  int code =
+      program_main(sqmult_texts, dialogue, static_cast<int>(argv.size()), argv.data(), Descriptors{in, out, err});
   Ended ended{code, output >= 0 ? "" : read_all(out), read_all(err), ::lseek(in, 0, SEEK_CUR)};
   for (int fd : {in, out, err}) ::close(fd);
   return ended;
@@ -97,8 +98,8 @@ TEST(CommandLine, HelpAndVersionAreAllThatRuns) {
     EXPECT_EQ(ended.error, "");
     EXPECT_EQ(ended.input_read, 0) << "nothing is read";
   }
-  for (std::vector<const char*> argv : {std::vector<const char*>{"sqmult"}, {"sqmult", "extra"}, {"sqmult", "-h"},
-                                        {"sqmult", "--", "--help"}, {}}) {
+  for (std::vector<const char*> argv :
+       {std::vector<const char*>{"sqmult"}, {"sqmult", "extra"}, {"sqmult", "-h"}, {"sqmult", "--", "--help"}, {}}) {
     Ended ended = start(argv);
     EXPECT_TRUE(dialogue_ran) << argv.size();
     EXPECT_EQ(ended.output, "dialogue\r\n");

@@ -117,7 +117,6 @@ Answer again(Run& run, Answer answer) {
 // Runs one program: builds the run on the descriptors, calls the routine,
 // and turns every way a run can end into its exit code (writing the error
 // report for a Failure). The module name is argv0 without its directories.
-int run_program(const ProgramTexts& texts, void (*routine)(Run&), std::string_view argv0,
-                Descriptors fds = {});
+int run_program(const ProgramTexts& texts, void (*routine)(Run&), std::string_view argv0, Descriptors fds = {});
 
 }  // namespace frame

@@ -42,8 +42,12 @@ TEST(RunProgram, EveryEndingGivesItsExitCode) {
 }
 
 TEST(RunProgram, ModuleIsTheFileNameItWasStartedBy) {
-  auto routine = [](frame::Run& run) { fail(ErrorKind::float_overflow, "Floating point overflow"); (void)run; };
-  EXPECT_TRUE(run_on("", routine, "./build/bin/remdiv").error.starts_with("Exception FloatOverflow in module remdiv at "));
+  auto routine = [](frame::Run& run) {
+    fail(ErrorKind::float_overflow, "Floating point overflow");
+    (void)run;
+  };
+  EXPECT_TRUE(
+      run_on("", routine, "./build/bin/remdiv").error.starts_with("Exception FloatOverflow in module remdiv at "));
   EXPECT_TRUE(run_on("", routine, "").error.starts_with("Exception FloatOverflow in module sqmult at "));
 }
 

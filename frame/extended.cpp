@@ -523,7 +523,8 @@ SoftExtended::SoftExtended(double value) {
   std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (biased == 0x7ff) {
     // A NaN keeps its payload and becomes quiet, as loading it does.
-    *this = fraction == 0 ? infinity(negative) : make(negative, integer_bit | quiet_bit | (fraction << 11), exponent_field);
+    *this =
+        fraction == 0 ? infinity(negative) : make(negative, integer_bit | quiet_bit | (fraction << 11), exponent_field);
   } else if (biased == 0) {
     *this = rounded(negative, fraction, -1074);
   } else {
@@ -630,7 +631,8 @@ bool isfinite(SoftExtended x) { return unpack(x).biased != exponent_field; }
 bool signbit(SoftExtended x) { return unpack(x).negative; }
 
 SoftExtended fabs(SoftExtended x) {
-  return SoftExtended::from_bits(x.mantissa_bits(), static_cast<std::uint16_t>(x.sign_exponent_bits() & exponent_field));
+  return SoftExtended::from_bits(x.mantissa_bits(),
+                                 static_cast<std::uint16_t>(x.sign_exponent_bits() & exponent_field));
 }
 
 SoftExtended sqrt(SoftExtended x) {
@@ -691,7 +693,8 @@ std::optional<SoftExtended> SoftExtended::from_decimal(std::string_view token) {
   if (first == std::string::npos) return zero(t->negative);
   std::size_t last = digits.find_last_not_of('0');
   std::int64_t power = (t->exponent_negative ? -t->exponent : t->exponent) -
-                       static_cast<std::int64_t>(t->fraction.size()) + static_cast<std::int64_t>(digits.size() - 1 - last);
+                       static_cast<std::int64_t>(t->fraction.size()) +
+                       static_cast<std::int64_t>(digits.size() - 1 - last);
   digits = digits.substr(first, last + 1 - first);
   // The value lies in [10^magnitude, 10^(magnitude+1)): from 10^4933 up it
   // is beyond the largest extended real; below 10^-4951 it is less than

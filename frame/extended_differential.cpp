@@ -141,7 +141,8 @@ void unary(long count) {
         frame::isfinite(a) != std::isfinite(x) || frame::signbit(a) != std::signbit(x))
       report("classify", text, "", "");
     double soft = static_cast<double>(a), hard = static_cast<double>(x);
-    if (std::memcmp(&soft, &hard, sizeof soft) != 0) report("to double", text, std::to_string(soft), std::to_string(hard));
+    if (std::memcmp(&soft, &hard, sizeof soft) != 0)
+      report("to double", text, std::to_string(soft), std::to_string(hard));
     // Truncation to integers, inside their ranges (outside, C++ leaves it open).
     if (std::isfinite(x) && std::fabs(x) < 0x1p63L) {
       if (static_cast<std::int64_t>(a) != static_cast<std::int64_t>(x)) report("to int64", text, "", "");
@@ -308,7 +309,8 @@ void logarithms(long count) {
     long double x = frame::hardware_from_soft(a);
     std::optional<SoftExtended> want = reference_log(x);
     if (!want) {
-      if (++log_undecided <= 5) std::printf("log of %s: too near a tie for the reference, not compared\n", bits_of(a).c_str());
+      if (++log_undecided <= 5)
+        std::printf("log of %s: too near a tie for the reference, not compared\n", bits_of(a).c_str());
       continue;
     }
     check("log", bits_of(a), frame::log(a), frame::hardware_from_soft(*want));

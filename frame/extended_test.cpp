@@ -25,7 +25,8 @@ SoftExtended soft(Bits b) { return SoftExtended::from_bits(b.mantissa, b.sign_ex
 
 std::string text(SoftExtended x) {
   char s[40];
-  std::snprintf(s, sizeof s, "%04x:%016llx", x.sign_exponent_bits(), static_cast<unsigned long long>(x.mantissa_bits()));
+  std::snprintf(s, sizeof s, "%04x:%016llx", x.sign_exponent_bits(),
+                static_cast<unsigned long long>(x.mantissa_bits()));
   return s;
 }
 
@@ -104,8 +105,7 @@ TEST(SoftExtended, StoredAsADoubleRoundedOnceFromThe64BitValue) {
   }
   EXPECT_TRUE(std::isnan(static_cast<double>(soft(default_nan))));
   // Exact the other way, denormal doubles and the extremes of the integers too.
-  for (double d : {0x1p-1074, -0x1.fffffffffffffp1023, 0.1, -2.5})
-    EXPECT_EQ(static_cast<double>(SoftExtended(d)), d);
+  for (double d : {0x1p-1074, -0x1.fffffffffffffp1023, 0.1, -2.5}) EXPECT_EQ(static_cast<double>(SoftExtended(d)), d);
   EXPECT_EQ(text(SoftExtended(std::numeric_limits<std::int64_t>::min())), text({0xc03e, 0x8000000000000000}));
   EXPECT_EQ(text(SoftExtended(std::numeric_limits<std::uint64_t>::max())), text({0x403e, 0xffffffffffffffff}));
 }
@@ -194,8 +194,8 @@ TEST(SoftExtended, DecimalReadGivesTheNearestValue) {
       {"18446744073709551617.000000000000000000000000000000000000000001", {0x403f, 0x8000000000000001}},
   };
   for (const Case& c : cases) EXPECT_EQ(text(decimal(c.token)), text(c.expected)) << c.token;
-  for (const char* bad : {"", "1e", "1,5", "1e+", "e5", "-", "+", "0x1p3", "inf", "nan", " 1", "1 ", "1.5.2", "1e5.0",
-                          "--1", "5a"})
+  for (const char* bad :
+       {"", "1e", "1,5", "1e+", "e5", "-", "+", "0x1p3", "inf", "nan", " 1", "1 ", "1.5.2", "1e5.0", "--1", "5a"})
     EXPECT_FALSE(SoftExtended::from_decimal(bad)) << bad;
 }
 
@@ -267,6 +267,7 @@ TEST(Extended, MixesWithIntegersAndDoublesAsLongDoubleDoes) {
 // A hardware long double becomes this build's Extended bit for bit,
 // denormals, the sign of zero, infinity and NaN included.
 TEST(Extended, FromTheHardwareLongDoubleBitForBit) {
+  // clang-format off
   const long double values[] = {0.1L, -0.0L, 0x1p-16445L, std::numeric_limits<long double>::max(),
                                 -std::numeric_limits<long double>::infinity(),
                                 std::numeric_limits<long double>::quiet_NaN(), 3.0L / 7};
@@ -281,6 +282,7 @@ TEST(Extended, FromTheHardwareLongDoubleBitForBit) {
 #endif
     EXPECT_EQ(text(back), text(bits));
   }
+  // clang-format on
   EXPECT_EQ(text(soft_from_hardware(3.0L / 7)), text(SoftExtended(3) / SoftExtended(7)));
 }
 #endif

@@ -41,6 +41,7 @@ void fail(ErrorKind kind, std::string message, const char*, unsigned) {
 #endif
 
 #if !defined(_WIN32)
+// clang-format off
 const ErrorNumber linux_error_numbers[34] = {
     {EPERM, 1},      {ENOENT, 2},    {EINTR, 4},     {EIO, 5},          {ENXIO, 6},   {EBADF, 9},
     {EAGAIN, 11},    {ENOMEM, 12},   {EACCES, 13},   {EFAULT, 14},      {EBUSY, 16},  {EEXIST, 17},
@@ -49,6 +50,7 @@ const ErrorNumber linux_error_numbers[34] = {
     {EROFS, 30},     {EMLINK, 31},   {EPIPE, 32},    {ENAMETOOLONG, 36}, {ENOSYS, 38}, {ELOOP, 40},
     {EOVERFLOW, 75}, {ESTALE, 116},  {EDQUOT, 122},  {ECANCELED, 125},
 };
+// clang-format on
 #endif
 
 std::string io_error_message(int err) {
@@ -61,6 +63,7 @@ std::string io_error_message(int err) {
 }
 
 std::string file_error_message(int err) {
+  // clang-format off
   switch (err) {
     case ENOENT: case ENOTDIR: case ENAMETOOLONG: case ELOOP:
       return "Invalid filename";
@@ -71,6 +74,7 @@ std::string file_error_message(int err) {
     default:
       return io_error_message(err);
   }
+  // clang-format on
 }
 
 std::string error_report(const Failure& failure, std::string_view module) {

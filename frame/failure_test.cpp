@@ -23,12 +23,12 @@ TEST(ErrorReport, PlatformErrorsOfTheReportFile) {
     int err;
     const char* message;
   };
-  for (Case c : {Case{ENOENT, "Invalid filename"}, Case{ENOTDIR, "Invalid filename"},
-                 Case{ENAMETOOLONG, "Invalid filename"}, Case{ELOOP, "Invalid filename"},
-                 Case{EACCES, "File access denied"}, Case{EPERM, "File access denied"},
-                 Case{EROFS, "File access denied"}, Case{EISDIR, "File access denied"},
-                 Case{ETXTBSY, "File access denied"}, Case{EMFILE, "Too many open files"},
-                 Case{ENFILE, "Too many open files"}, Case{ENOSPC, "I/O error 28"}, Case{EIO, "I/O error 5"}})
+  for (Case c :
+       {Case{ENOENT, "Invalid filename"}, Case{ENOTDIR, "Invalid filename"}, Case{ENAMETOOLONG, "Invalid filename"},
+        Case{ELOOP, "Invalid filename"}, Case{EACCES, "File access denied"}, Case{EPERM, "File access denied"},
+        Case{EROFS, "File access denied"}, Case{EISDIR, "File access denied"}, Case{ETXTBSY, "File access denied"},
+        Case{EMFILE, "Too many open files"}, Case{ENFILE, "Too many open files"}, Case{ENOSPC, "I/O error 28"},
+        Case{EIO, "I/O error 5"}})
     EXPECT_EQ(file_error_message(c.err), c.message) << c.err;
 }
 

@@ -27,8 +27,8 @@ TEST(Format, PlainAndRightAligned) {
     int width;
     const char* text;
   };
-  for (Case c : {Case{1234, 9, "     1234"}, Case{1234567890, 9, "1234567890"}, Case{7, 2, " 7"},
-                 Case{61, 2, "61"}, Case{123, 2, "123"}, Case{-26, 4, " -26"}, Case{0, 3, "  0"}})
+  for (Case c : {Case{1234, 9, "     1234"}, Case{1234567890, 9, "1234567890"}, Case{7, 2, " 7"}, Case{61, 2, "61"},
+                 Case{123, 2, "123"}, Case{-26, 4, " -26"}, Case{0, 3, "  0"}})
     EXPECT_EQ(console_text(right(c.value, c.width)), c.text) << console_text(c.value);
 }
 
@@ -37,12 +37,11 @@ TEST(Format, PlainAndRightAligned) {
 TEST(Format, WholeNumberPiecesOnAChannel) {
   constexpr Wide ten_to_19 = static_cast<Wide>(10000000000000000000u);
   std::string out = console_text(
-      0, "|"_t, -1, "|"_t, std::numeric_limits<std::int64_t>::min(), "|"_t,
-      std::numeric_limits<std::uint64_t>::max(), "|"_t, std::numeric_limits<std::int32_t>::min(), "|"_t,
-      static_cast<short>(-7), "|"_t, 1000000000000000000, "|"_t, 4294967296u, "|"_t, ten_to_19, "|"_t,
-      ten_to_19 * ten_to_19 + 7, "|"_t, -static_cast<Wide>(std::numeric_limits<std::uint64_t>::max()) - 1, "|"_t,
-      std::numeric_limits<Wide>::min(), "|"_t, right(7, 2), "|"_t, right(-26, 4), "|"_t, right(1234567890, 9), "|"_t,
-      right(5, 40));
+      0, "|"_t, -1, "|"_t, std::numeric_limits<std::int64_t>::min(), "|"_t, std::numeric_limits<std::uint64_t>::max(),
+      "|"_t, std::numeric_limits<std::int32_t>::min(), "|"_t, static_cast<short>(-7), "|"_t, 1000000000000000000, "|"_t,
+      4294967296u, "|"_t, ten_to_19, "|"_t, ten_to_19 * ten_to_19 + 7, "|"_t,
+      -static_cast<Wide>(std::numeric_limits<std::uint64_t>::max()) - 1, "|"_t, std::numeric_limits<Wide>::min(), "|"_t,
+      right(7, 2), "|"_t, right(-26, 4), "|"_t, right(1234567890, 9), "|"_t, right(5, 40));
   EXPECT_EQ(out,
             "0|-1|-9223372036854775808|18446744073709551615|-2147483648|-7|1000000000000000000|4294967296|"
             "10000000000000000000|100000000000000000000000000000000000007|-18446744073709551616|"
@@ -69,8 +68,8 @@ TEST(Format, RealCases) {
       {decimal("123456.789"), 8, 3, "123456.789"},
       {decimal("3.14159"), 6, 2, "  3.14"},
       {decimal("9.9996"), 8, 3, "  10.000"},
-      {0.0005, 8, 3, "   0.001"},      // the double just above 0.0005
-      {2.675, 6, 2, "  2.67"},         // the double just below 2.675
+      {0.0005, 8, 3, "   0.001"},                // the double just above 0.0005
+      {2.675, 6, 2, "  2.67"},                   // the double just below 2.675
       {decimal("1.4e36"), 10, 6, " 1.4E+0036"},  // scientific from 2^120 up
       {decimal("1e60"), 10, 6, " 1.0E+0060"},
       {decimal("1e60"), 10, 3, " 1.0E+0060"},
@@ -111,7 +110,8 @@ std::string reference(long double v, int width, int decimals) {
     std::snprintf(buf, sizeof buf, "%.17Lf", x);
     std::string s = buf;
     integer_digits = static_cast<int>(s.find('.'));
-    digits = s.substr(0, static_cast<std::size_t>(integer_digits)) + s.substr(static_cast<std::size_t>(integer_digits) + 1);
+    digits =
+        s.substr(0, static_cast<std::size_t>(integer_digits)) + s.substr(static_cast<std::size_t>(integer_digits) + 1);
   } else {
     std::snprintf(buf, sizeof buf, "%.17Le", x);
     std::string s = buf;

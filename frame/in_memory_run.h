@@ -16,8 +16,7 @@ struct Outcome {
 };
 
 // Runs the routine on the typed bytes, as started by argv0.
-Outcome run_in_memory(const ProgramTexts& texts, void (*routine)(Run&), std::string_view typed,
-                      std::string_view argv0);
+Outcome run_in_memory(const ProgramTexts& texts, void (*routine)(Run&), std::string_view typed, std::string_view argv0);
 
 // A console channel, not a terminal, writing into a memory file.
 class MemoryConsole {

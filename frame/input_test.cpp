@@ -35,6 +35,7 @@ TEST(Input, WholeNumbers) {
     const char* typed;
     std::int64_t value;
   };
+  // clang-format off
   const Case cases[] = {
       {"12 34\n", 12}, {"+5\n", 5}, {"-0\n", 0}, {"$1F\n", 31}, {"0x10\n", 16}, {"x1f\n", 31},
       {"X10\n", 16}, {"0X10\n", 16}, {"-$10\n", -16}, {"+$10\n", 16}, {"$FFFFFFFFFFFFFFFF\n", -1},
@@ -44,6 +45,7 @@ TEST(Input, WholeNumbers) {
       {"\n\n \t 7\r\n", 7}, {"000000000000000000000000000000007\n", 0},  // 33 bytes: the token stops at 32
       {"7", 7}, {"\x01\x1f-3\n", -3},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Typed t(c.typed);
     EXPECT_EQ(t.input.read_int64(), c.value) << c.typed;
@@ -57,17 +59,19 @@ TEST(Input, WholeNumbers32) {
     std::int32_t value;
   };
   for (Case c : {Case{"2147483647", 2147483647}, Case{"-2147483648", std::numeric_limits<std::int32_t>::min()},
-                 Case{"$FFFFFFFF", -1}, Case{"$80000000", std::numeric_limits<std::int32_t>::min()},
-                 Case{"-$1", -1}, Case{"100", 100}}) {
+                 Case{"$FFFFFFFF", -1}, Case{"$80000000", std::numeric_limits<std::int32_t>::min()}, Case{"-$1", -1},
+                 Case{"100", 100}}) {
     Typed t(c.typed);
     EXPECT_EQ(t.input.read_int32(), c.value) << c.typed;
   }
 }
 
 TEST(Input, TokensThatDoNotConvertEndTheRun) {
+  // clang-format off
   const char* const bad64[] = {"1.5", "1,5", "12a", "x", "-", "+", "- 5", "--5", "+-5", "5-", "0x", "$", "0x-1",
                                "9223372036854775808", "-9223372036854775809", "$10000000000000000", "$G",
                                "\xA0", "1e3"};
+  // clang-format on
   for (const char* typed : bad64) {
     Typed t(std::string(typed) + " rest of the line\nnext\n");
     EXPECT_EQ(failure_of([&] { t.input.read_int64(); }), "IOError: Invalid numeric input") << typed;
@@ -81,7 +85,8 @@ TEST(Input, TokensThatDoNotConvertEndTheRun) {
 }
 
 TEST(Input, EndOfInputIsNeverConsumed) {
-  for (const char* typed : {"", "  \n\n", "\x1A", "\x1A" "5\n", " \n\x1A 7\n"}) {
+  // "\x1A\x35": byte 26, then a 5.
+  for (const char* typed : {"", "  \n\n", "\x1A", "\x1A\x35\n", " \n\x1A 7\n"}) {
     Typed t(typed);
     for (int round = 0; round < 3; ++round) {
       EXPECT_EQ(t.input.read_int64(), 0) << typed;
@@ -147,6 +152,7 @@ TEST(Input, RealNumbers) {
     const char* typed;
     Extended value;
   };
+  // clang-format off
   const Case cases[] = {
       {"1.5e3", 1500.0}, {".5", 0.5},     {"5.", 5.0},      {".", 0.0},          {"-2.25", -2.25},
       {"+7", 7.0},       {"0.1", Extended(1) / 10}, {"1E-2", Extended(1) / 100}, {"2.5e+2", 250.0},
@@ -155,6 +161,7 @@ TEST(Input, RealNumbers) {
       // it an exponent 48 too small.
       {"6.553599999999999999822364316059974953532e4", Extended(65536) - Extended(0x1p-48)},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Typed t(c.typed);
     EXPECT_EQ(t.input.read_real(), c.value) << c.typed;
@@ -167,8 +174,8 @@ TEST(Input, RealNumbers) {
 #if defined(FRAME_X87_LONG_DOUBLE)
   // What the C library's strtold gives, bit for bit; the token stops after
   // 64 bytes.
-  const std::string tokens[] = {"1e400", "123456789012345678901234567890", "0.3", "-7.77e-4000", "1e4932",
-                                std::string(70, '1')};
+  const std::string tokens[] = {
+      "1e400", "123456789012345678901234567890", "0.3", "-7.77e-4000", "1e4932", std::string(70, '1')};
   for (const std::string& typed : tokens) {
     Typed t(typed);
     std::string token = typed.substr(0, 64);

@@ -52,7 +52,7 @@ struct ProgramTexts {
   int empty_lines_after_remark;
 
   // Closing
-  bool line_end_before_close;        // one more line end to the report
+  bool line_end_before_close;  // one more line end to the report
   bool final_pause_discards_rest;
   bool empty_line_after_final_pause;
 };

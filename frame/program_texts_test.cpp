@@ -13,9 +13,9 @@ TEST(ProgramTexts, BoxesHaveTheirWidthsAndLines) {
     std::size_t console_lines, report_width;
     const char* credit_year;
   };
-  for (Expect e : {Expect{&sqmult_texts, 7, 60, "2011"}, Expect{&remdiv_texts, 7, 61, "2011"},
-                   Expect{&gcdeq_texts, 7, 60, "2010"}, Expect{&crtmul_texts, 6, 60, "2011"},
-                   Expect{&trialdiv_texts, 7, 65, "2011"}}) {
+  for (Expect e :
+       {Expect{&sqmult_texts, 7, 60, "2011"}, Expect{&remdiv_texts, 7, 61, "2011"}, Expect{&gcdeq_texts, 7, 60, "2010"},
+        Expect{&crtmul_texts, 6, 60, "2011"}, Expect{&trialdiv_texts, 7, 65, "2011"}}) {
     const ProgramTexts& t = *e.texts;
     EXPECT_EQ(t.console_box.size(), e.console_lines) << t.name;
     EXPECT_EQ(t.report_box.size(), 7u) << t.name;

@@ -52,6 +52,7 @@ std::optional<std::u16string> windows_file_name(std::string_view typed) {
 
 std::string windows_file_error_message(unsigned long windows_error, int crt_errno) {
   using namespace windows_error;
+  // clang-format off
   switch (windows_error) {
     case file_not_found: case path_not_found: case invalid_drive: case bad_netpath: case bad_net_name:
     case invalid_name: case bad_pathname: case filename_exced_range: case directory:
@@ -66,7 +67,9 @@ std::string windows_file_error_message(unsigned long windows_error, int crt_errn
     default:
       break;
   }
+  // clang-format on
   // The C runtime's own refusals, which no Windows call gave.
+  // clang-format off
   switch (crt_errno) {
     case crt_errno::emfile: case crt_errno::enfile:
       return "Too many open files";
@@ -75,6 +78,7 @@ std::string windows_file_error_message(unsigned long windows_error, int crt_errn
     default:
       return "I/O error " + std::to_string(crt_errno);
   }
+  // clang-format on
 }
 
 std::string_view windows_program_name(std::string_view argv0) {

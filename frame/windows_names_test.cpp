@@ -12,6 +12,7 @@ TEST(WindowsNames, TheTypedNameInUtf16) {
     std::string typed;  // code page 852
     std::u16string name;
   };
+  // clang-format off
   const Case cases[] = {
       {"rep.txt", u"rep.txt"},
       // jelentés.txt, árvíztűrő: é is 0x82, á 0xA0, í 0xA1, ű 0xFB, ő 0x8B
@@ -33,6 +34,7 @@ TEST(WindowsNames, TheTypedNameInUtf16) {
       {std::string(255, 'a'), std::u16string(255, u'a')},
       {"d\\" + std::string(255, 'a'), u"d\\" + std::u16string(255, u'a')},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::optional<std::u16string> name = windows_file_name(c.typed);
     ASSERT_TRUE(name.has_value()) << c.typed;
@@ -41,14 +43,15 @@ TEST(WindowsNames, TheTypedNameInUtf16) {
 }
 
 TEST(WindowsNames, NamesWindowsCannotHold) {
+  // clang-format off
   const std::string cannot[] = {
       "a<b", "a>b", "a\"b", "a|b", "a?b", "a*", "tab\there", "\x1F",  // forbidden characters
       "ab:c", "rep.txt:stream", "c:\\a:b", "1:rep", "::",             // a colon not a drive's
       " ", "   ",                                                    // blanks only
       std::string(256, 'a'), "d\\" + std::string(256, 'a') + "\\e",    // a part over 255
   };
-  for (const std::string& typed : cannot)
-    EXPECT_FALSE(windows_file_name(typed).has_value()) << typed;
+  // clang-format on
+  for (const std::string& typed : cannot) EXPECT_FALSE(windows_file_name(typed).has_value()) << typed;
 }
 
 TEST(WindowsNames, RefusalsOfTheFileSystem) {
@@ -59,6 +62,7 @@ TEST(WindowsNames, RefusalsOfTheFileSystem) {
   };
   // errno as the Windows C runtime numbers it: 13 EACCES, 22 EINVAL, 24
   // EMFILE, 28 ENOSPC, 9 EBADF, 5 EIO.
+  // clang-format off
   const Case cases[] = {
       {3, 2, "Invalid filename"},     // a missing folder
       {2, 2, "Invalid filename"},     {123, 22, "Invalid filename"},  // a name Windows cannot hold
@@ -70,6 +74,7 @@ TEST(WindowsNames, RefusalsOfTheFileSystem) {
       {39, 28, "Disk full"},          {0, 28, "Disk full"},           {87, 22, "I/O error 22"},
       {0, 5, "I/O error 5"},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(windows_file_error_message(c.windows_error, c.crt_errno), c.message)
         << c.windows_error << " " << c.crt_errno;

@@ -60,17 +60,10 @@ int open_report(const char* path) {
     std::abort();
   }
   switch (static_cast<unsigned char>(path[0]) % 8) {
-    case 5:
-      errno = ENOENT;
-      return -1;
-    case 6:
-      errno = EACCES;
-      return -1;
-    case 7:
-      return ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-    default:
-      ::lseek(report_fd, 0, SEEK_SET);
-      return ::dup(report_fd);
+    case 5: errno = ENOENT; return -1;
+    case 6: errno = EACCES; return -1;
+    case 7: return ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    default: ::lseek(report_fd, 0, SEEK_SET); return ::dup(report_fd);
   }
 }
 
@@ -97,8 +90,8 @@ void run_one(const std::uint8_t* data, std::size_t size, const frame::ProgramTex
   if (ftruncate(input_fd, 0) != 0 || ::pwrite(input_fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
   ::lseek(input_fd, 0, SEEK_SET);
 
-  int code = frame::run_program(texts, routine, texts.name,
-                                frame::Descriptors{input_fd, console_fd, error_fd, open_report});
+  int code =
+      frame::run_program(texts, routine, texts.name, frame::Descriptors{input_fd, console_fd, error_fd, open_report});
 
   // A run ends with the closing or an immediate end (exit code 0, nothing
   // on the error channel) or with the error report (exit code 1, the error

@@ -32,7 +32,8 @@ class Numbers {
  public:
   explicit Numbers(std::uint64_t seed) : random_(seed) {}
   int64_t next() {
-    const std::uint64_t limits[] = {9, 999, 99999999, 999999999999, 1000000000000000000, static_cast<std::uint64_t>(max64)};
+    const std::uint64_t limits[] = {
+        9, 999, 99999999, 999999999999, 1000000000000000000, static_cast<std::uint64_t>(max64)};
     const std::uint64_t limit = limits[random_() % 6];
     if (random_() % 16 == 0) return random_() % 2 ? min64 : max64;
     const auto v = static_cast<int64_t>(random_() % (limit + 1));
@@ -169,7 +170,8 @@ TEST(GcdeqBackSubstitution, WorkedExampleChain) {
 
 TEST(GcdeqBackSubstitution, TrueChainAndTheLoopsPairOverRandomNumbers) {
   Numbers numbers(20100103);
-  for (int n = 0; n < 2000 && !::testing::Test::HasFailure(); ++n) check_back_substitution(numbers.next(), numbers.next());
+  for (int n = 0; n < 2000 && !::testing::Test::HasFailure(); ++n)
+    check_back_substitution(numbers.next(), numbers.next());
 }
 
 TEST(GcdeqSolution, NormalisedToANonNegativeRightSide) {
@@ -234,11 +236,13 @@ void check_solution(int64_t A, int64_t B, int64_t C) {
 }
 
 TEST(GcdeqSolution, BothWaysAgreeAndSolveTheExtremes) {
+  // clang-format off
   const int64_t cases[][3] = {
       {-3, -7, 1},       {-3, 7, 1},         {3, -7, 1},          {0, 5, 10},          {5, 0, -10},
       {0, min64, min64}, {min64, 0, 0},      {min64, min64, min64}, {min64, max64, min64}, {min64, max64, max64},
       {max64, max64 - 1, min64}, {min64, 3, min64 + 1}, {1, min64, max64}, {-1, -1, min64}, {min64, -2, 6},
   };
+  // clang-format on
   for (const auto& c : cases) check_solution(c[0], c[1], c[2]);
 }
 

@@ -194,9 +194,7 @@ void show_gcd(Run& run, const Division& division) {
   });
 }
 
-void show_not_solvable(Run& run) {
-  say_both(run, not_solvable);
-}
+void show_not_solvable(Run& run) { say_both(run, not_solvable); }
 
 // d = u * <divisor> + v * <remainder>, a negative v in parentheses.
 void show_chain_line(Run& run, int W, const Substitution& line) {

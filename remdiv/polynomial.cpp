@@ -5,8 +5,8 @@
 namespace remdiv {
 
 using frame::checked;
-using frame::Extended;
 using frame::checked_div;
+using frame::Extended;
 using frame::to_double;
 
 std::int32_t true_degree(const Coefficients& a) {
@@ -41,8 +41,8 @@ void eliminate(Coefficients& working, const Polynomial& divisor, std::int32_t po
 }
 
 // Every step, from x^(n - m) down to x^0, recorded as it is carried out.
-void run_steps(LongDivision& division, Coefficients& working, std::int32_t working_degree,
-               const Polynomial& divisor, std::int32_t top_power) {
+void run_steps(LongDivision& division, Coefficients& working, std::int32_t working_degree, const Polynomial& divisor,
+               std::int32_t top_power) {
   for (std::int32_t power = top_power; power >= 0; --power) {
     const double term = quotient_term(working, divisor, power);
     division.quotient.at[power] = term;

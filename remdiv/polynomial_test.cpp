@@ -32,11 +32,10 @@ TEST(TrueDegree, HighestPositionAbove10ToTheMinus10) {
   };
   std::vector<double> only_x60(61, 0.0);
   only_x60[60] = -1.0;
-  for (const Case& c : {Case{{}, 0}, Case{{5.0}, 0}, Case{{0.0, 1.0}, 1}, Case{{1.0, 2e-10}, 1},
-                        Case{{1.0, 1.0, 9e-11}, 1}, Case{{1.0, 1.0, -9e-11, -1e-300}, 1},
-                        Case{{1e-11, 1e-11, 1e-11}, 0}, Case{{0.0, 0.0, -2e-10, 1e-10}, 3},
-                        Case{{0.0, 0.0, -2e-10, std::nextafter(1e-10, 0.0)}, 2},
-                        Case{only_x60, 60}})
+  for (const Case& c :
+       {Case{{}, 0}, Case{{5.0}, 0}, Case{{0.0, 1.0}, 1}, Case{{1.0, 2e-10}, 1}, Case{{1.0, 1.0, 9e-11}, 1},
+        Case{{1.0, 1.0, -9e-11, -1e-300}, 1}, Case{{1e-11, 1e-11, 1e-11}, 0}, Case{{0.0, 0.0, -2e-10, 1e-10}, 3},
+        Case{{0.0, 0.0, -2e-10, std::nextafter(1e-10, 0.0)}, 2}, Case{only_x60, 60}})
     EXPECT_EQ(true_degree(polynomial(c.lowest_first).at), c.degree) << ::testing::PrintToString(c.lowest_first);
 }
 
@@ -166,8 +165,7 @@ TEST(Divide, RoundsLikeTheEightyBitArithmetic) {
 
   // The product stays in 80 bits: (1 + 2^-30)(1 - 2^-30) = 1 - 2^-60, which
   // a double product would round to 1, so the remainder keeps 2^-60.
-  const LongDivision residue =
-      divide(polynomial({1.0, 1.0 - 0x1p-30}), polynomial({1.0 + 0x1p-30, 1.0}));
+  const LongDivision residue = divide(polynomial({1.0, 1.0 - 0x1p-30}), polynomial({1.0 + 0x1p-30, 1.0}));
   EXPECT_EQ(residue.quotient.at[0], 1.0 - 0x1p-30);
   EXPECT_EQ(residue.remainder.at[0], 0x1p-60);
   EXPECT_EQ(residue.remainder.degree, 0);
@@ -217,8 +215,7 @@ TEST(Divide, StopsAtAValueBeyondTheDoubleRange) {
     std::size_t steps_recorded;
   };
   for (const Case& c : {Case{{0.0, 1e300}, {1.0, 2e-10}, 0}, Case{{0.0, 0.0, 1.0}, {1e300, 2e-10}, 1},
-                        Case{{0.0, 0.0, 1.0}, {-1e298, 2e-10}, 1},
-                        Case{{0.0, 0.0, 1.0, 1.0}, {-1e200, 1.0}, 2}}) {
+                        Case{{0.0, 0.0, 1.0}, {-1e298, 2e-10}, 1}, Case{{0.0, 0.0, 1.0, 1.0}, {-1e200, 1.0}, 2}}) {
     SCOPED_TRACE(::testing::PrintToString(c.p) + " : " + ::testing::PrintToString(c.q));
     const LongDivision division = divide(polynomial(c.p), polynomial(c.q));
     ASSERT_TRUE(division.stop);

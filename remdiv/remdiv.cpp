@@ -136,9 +136,7 @@ Polynomial ask_divisor(Run& run) {
 
 // Coefficients take 8 columns with 3 decimals on the console, 10 with 6 in
 // the report.
-Real coefficient(const Channel& ch, double a) {
-  return ch.is_report() ? real(a, 10, 6) : real(a, 8, 3);
-}
+Real coefficient(const Channel& ch, double a) { return ch.is_report() ? real(a, 10, 6) : real(a, 8, 3); }
 
 // The sign piece before every term but the leading one; a negative
 // coefficient brings its own minus sign.
@@ -181,8 +179,7 @@ void say_step(Channel& ch, std::int32_t n, const DivisionStep& step) {
   for (std::int32_t i = n - 1; i >= 1; --i)
     if (counts_as_nonzero(p[i])) put(ch, sign_piece(p[i]), coefficient(ch, p[i]), "*x^"_t, i);
   if (counts_as_nonzero(p[0])) put(ch, sign_piece(p[0]), coefficient(ch, p[0]));
-  say(ch, " ) "_t, " : q(x) = "_t, coefficient(ch, step.term), "*x^"_t, step.power, " = s["_t, step.power,
-      "]"_t);
+  say(ch, " ) "_t, " : q(x) = "_t, coefficient(ch, step.term), "*x^"_t, step.power, " = s["_t, step.power, "]"_t);
 }
 
 // The remainder line after the steps: the terms of r that count as non-zero

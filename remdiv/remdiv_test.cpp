@@ -182,10 +182,11 @@ TEST_F(Robustness, AnyAnswersEndTheRunCleanly) {
     return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(gen)];
   };
   auto chance = [&](int one_in) { return std::uniform_int_distribution<int>(1, one_in)(gen) == 1; };
-  const std::vector<std::string> degrees = {"-2", "-1", "0", "0", "1", "1", "2", "3", "4", "7", "12", "61", "60", "+2", "3 9"};
-  const std::vector<std::string> coefficients = {
-      "0",     "0",     "1",      "-1",     "2",     "-3.5",  "0.1",    "1e-10", "9e-11", "-1e-12",
-      "1e300", "-1e300", "2e-10", "1e-400", "1e308", "1e30",  "-1e-30", ".5",    "5.",    "1.5e3"};
+  const std::vector<std::string> degrees = {"-2", "-1", "0",  "0",  "1",  "1",  "2",  "3",
+                                            "4",  "7",  "12", "61", "60", "+2", "3 9"};
+  const std::vector<std::string> coefficients = {"0",     "0",     "1",      "-1",    "2",      "-3.5",  "0.1",
+                                                 "1e-10", "9e-11", "-1e-12", "1e300", "-1e300", "2e-10", "1e-400",
+                                                 "1e308", "1e30",  "-1e-30", ".5",    "5.",     "1.5e3"};
   const std::vector<std::string> bad = {"1e400", "1E5000", "1,5", "x", "-", "1e", "2147483648", "\x1a", "inf", "0x1p3"};
   const std::vector<std::string> messages = {"Invalid numeric input.", "Read beyond end of file.",
                                              "Floating point overflow."};

@@ -17,12 +17,12 @@ inline constexpr int most_digits = 63;
 // the sign of the product it stands for and the magnitude of that product's
 // magnitude mod |m|.
 struct Powering {
-  int top = 0;                                       // index of k's highest binary digit; 0 for k = 0
-  std::array<std::int64_t, most_digits> square{};    // square[i] = u^(2^i) mod m, for i <= top
-  std::array<bool, most_digits> digit{};             // digit[i]: binary digit i of k is 1
-  std::array<std::int64_t, most_digits> product{};   // where digit[i]: the product of the squares
-                                                     // that digits 0..i select, mod m
-  std::int64_t result = 1;                           // the last product; 1 (unreduced) for k = 0
+  int top = 0;                                      // index of k's highest binary digit; 0 for k = 0
+  std::array<std::int64_t, most_digits> square{};   // square[i] = u^(2^i) mod m, for i <= top
+  std::array<bool, most_digits> digit{};            // digit[i]: binary digit i of k is 1
+  std::array<std::int64_t, most_digits> product{};  // where digit[i]: the product of the squares
+                                                    // that digits 0..i select, mod m
+  std::int64_t result = 1;                          // the last product; 1 (unreduced) for k = 0
 };
 
 // The table of squares up to k's highest digit, k's binary digits and the

@@ -74,12 +74,12 @@ TEST(PowerBySquaring, EdgesOfTheRanges) {
     std::int64_t u, k, m;
   };
   const Case cases[] = {
-      {0, 0, 1},           // 0^0 = 1, unreduced even mod 1
+      {0, 0, 1},  // 0^0 = 1, unreduced even mod 1
       {7, 0, -1},
       {0, 5, 7},
-      {-3, 1, 7},          // a negative remainder keeps its sign
+      {-3, 1, 7},  // a negative remainder keeps its sign
       {-3, 2, 7},
-      {-2, 3, -5},         // the divisor's sign does not matter
+      {-2, 3, -5},  // the divisor's sign does not matter
       {1999999999, 2, 2000000000},
       {-1999999999, 3, -2000000000},
       {2000000001, 2, 2000000000},  // a base above the limit

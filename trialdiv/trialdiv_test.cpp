@@ -194,6 +194,7 @@ TEST(Factor, PrimePowersOfChosenNumbers) {
     std::uint64_t n;
     Powers powers;  // empty: the number is an odd prime
   };
+  // clang-format off
   const Case cases[] = {
       {2, {{2, 1}}},
       {3, {}},
@@ -212,6 +213,7 @@ TEST(Factor, PrimePowersOfChosenNumbers) {
        {{2, 1}, {3, 1}, {5, 1}, {7, 1}, {11, 1}, {13, 1}, {17, 1}, {19, 1},
         {23, 1}, {29, 1}, {31, 1}, {37, 1}, {41, 1}, {43, 1}, {47, 1}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const PrimePowers found = factor(c.n);
     Powers powers;
@@ -224,7 +226,8 @@ TEST(Factor, PowersMultiplyBackToTheNumber) {
   for (std::uint64_t n = 2; n <= 30000; ++n) check_prime_powers(n);
   std::mt19937_64 random(20110102);
   // Below 10^12 the trials stay under 5*10^5 a number.
-  for (int i = 0; i < 100; ++i) check_prime_powers(std::uniform_int_distribution<std::uint64_t>(2, 999999999999)(random));
+  for (int i = 0; i < 100; ++i)
+    check_prime_powers(std::uniform_int_distribution<std::uint64_t>(2, 999999999999)(random));
   // Large numbers whose primes are small but the last, below 10^7.
   for (int i = 0; i < 300; ++i) {
     u128 n = std::uniform_int_distribution<std::uint64_t>(2, 9999999)(random);

@@ -16,11 +16,12 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 1;
   }
-  std::fputs("// Made by the build from the frame's table (frame/codepage.h): the\n"
-             "// characters of code page 852's bytes 128 to 255, in order.\n"
-             "'use strict';\n"
-             "const CP852_HIGH = '",
-             out);
+  std::fputs(
+      "// Made by the build from the frame's table (frame/codepage.h): the\n"
+      "// characters of code page 852's bytes 128 to 255, in order.\n"
+      "'use strict';\n"
+      "const CP852_HIGH = '",
+      out);
   for (char16_t c : frame::cp852_high) std::fprintf(out, "\\u%04X", static_cast<unsigned>(c));
   std::fputs("';\n", out);
   return std::fclose(out) == 0 ? 0 : 1;

@@ -18,8 +18,8 @@ void frame_only(frame::Run& run) {
 }
 
 const frame::ProgramTexts& texts_named(std::string_view name) {
-  for (const frame::ProgramTexts* t : {&frame::remdiv_texts, &frame::gcdeq_texts, &frame::crtmul_texts,
-                                       &frame::trialdiv_texts})
+  for (const frame::ProgramTexts* t :
+       {&frame::remdiv_texts, &frame::gcdeq_texts, &frame::crtmul_texts, &frame::trialdiv_texts})
     if (t->name == name) return *t;
   return frame::sqmult_texts;
 }

@@ -56,9 +56,9 @@ TEST(Files, WholeFilesAndDescriptors) {
 
 TEST(CodePages, Utf8SequencesAndConversions) {
   const std::pair<std::string, bool> texts[] = {
-      {"", true},           {"plain", true},          {"é", true},          {"tű€😀", true},
-      {"\xC3", false},      {"\xA9", false},          {"a\xE2\x82", false}, {"\xF8\x88\x80\x80\x80", false},
-      {"\xC3\x28", false},  {"\x7F\x01", true},
+      {"", true},          {"plain", true},    {"é", true},          {"tű€😀", true},
+      {"\xC3", false},     {"\xA9", false},    {"a\xE2\x82", false}, {"\xF8\x88\x80\x80\x80", false},
+      {"\xC3\x28", false}, {"\x7F\x01", true},
   };
   for (const auto& [text, valid] : texts) EXPECT_EQ(valid_utf8(text), valid) << text;
   EXPECT_EQ(utf8_length("aé", 1), 2u);

@@ -69,8 +69,7 @@ bool body_line(const Line& line, const BodyRules& rules, const std::string& file
                   "\"\\c\" stands only at the end of a line (write \"\\\\c\" for a backslash and c)");
         flush(rules.page);
         return false;
-      default:
-        break;
+      default: break;
     }
     std::size_t digits = rest.starts_with("852") ? 3 : rest.starts_with("1250") ? 4 : 0;
     if (digits == 0) {
@@ -206,8 +205,7 @@ Fixture parse_fixture(std::string_view text, const std::string& file) {
       BodyRules rules{CodePage::cp852, has_argument ? "\r\n" : "\n", false};
       fx.input = body(lines, from, to, rules, file).bytes;
     } else if (keyword == "console" || keyword == "stderr") {
-      if (has_argument && argument != "lf")
-        fail_at(file, at, "\"=== " + keyword + "\" takes no argument or \"lf\"");
+      if (has_argument && argument != "lf") fail_at(file, at, "\"=== " + keyword + "\" takes no argument or \"lf\"");
       bool is_console = keyword == "console";
       bool seen = is_console ? have_console : fx.stderr_line != 0;
       once(seen);

@@ -263,8 +263,8 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
     if (!report.path.empty()) expected.emplace(report.path, false);
   support::write_file(temp.path() / "stdin", fx.input);
 
-  Outcome outcome =
-      launch(program, fx.arguments, run, temp.path() / "stdin", temp.path() / "stdout", temp.path() / "stderr", timeout);
+  Outcome outcome = launch(program, fx.arguments, run, temp.path() / "stdin", temp.path() / "stdout",
+                           temp.path() / "stderr", timeout);
   if (!outcome.start_error.empty()) {
     problems.push_back({fx.run_line, "cannot start " + program.executable.string() + ": " + outcome.start_error});
     return problems;
@@ -285,9 +285,9 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
   // Console and standard error
   std::string console = support::read_file(temp.path() / "stdout");
   if (!fx.console.matches(console))
-    problems.push_back({fx.console_line != 0 ? fx.console_line : fx.run_line,
-                        describe_difference("console (standard output)", CodePage::cp852, fx.console, console,
-                                            fx.console_line_end)});
+    problems.push_back(
+        {fx.console_line != 0 ? fx.console_line : fx.run_line,
+         describe_difference("console (standard output)", CodePage::cp852, fx.console, console, fx.console_line_end)});
   std::string error = support::read_file(temp.path() / "stderr");
   if (!fx.error.matches(error))
     problems.push_back({fx.stderr_line != 0 ? fx.stderr_line : fx.run_line,
@@ -308,8 +308,8 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
     for (fs::path p = fs::path(path).parent_path(); !p.empty(); p = p.parent_path())
       if (!expected.contains(p.generic_string())) inside_unexpected = true;
     if (inside_unexpected) continue;  // told with its folder
-    std::string message = "the run made " + std::string(folder ? "the folder" : "the file") + " \"" +
-                          shown_path(path) + "\", which the fixture does not name";
+    std::string message = "the run made " + std::string(folder ? "the folder" : "the file") + " \"" + shown_path(path) +
+                          "\", which the fixture does not name";
     if (!folder) {
       std::string bytes = support::read_file(run / path);
       message += " (" + std::to_string(bytes.size()) + " bytes); its content as a report section:\n--8<--\n" +
@@ -408,8 +408,8 @@ Options parse_options(int argc, char** argv) {
     else if (argument.starts_with("--fixtures="))
       options.fixtures = value("--fixtures=");
     else {
-      std::fprintf(stderr, "%s: unknown argument %s (--launcher=WORD, --executable=PATH, --fixtures=FOLDER)\n",
-                   argv[0], argv[i]);
+      std::fprintf(stderr, "%s: unknown argument %s (--launcher=WORD, --executable=PATH, --fixtures=FOLDER)\n", argv[0],
+                   argv[i]);
       std::exit(2);
     }
   }

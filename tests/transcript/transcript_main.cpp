@@ -7,8 +7,7 @@
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   const transcript::Options options = transcript::parse_options(argc, argv);
-  transcript::register_transcripts(
-      transcript::as_told({TRANSCRIPT_PROGRAM_NAME, TRANSCRIPT_PROGRAM_PATH}, options),
-      options.fixtures.empty() ? TRANSCRIPT_FIXTURE_DIR : options.fixtures);
+  transcript::register_transcripts(transcript::as_told({TRANSCRIPT_PROGRAM_NAME, TRANSCRIPT_PROGRAM_PATH}, options),
+                                   options.fixtures.empty() ? TRANSCRIPT_FIXTURE_DIR : options.fixtures);
   return RUN_ALL_TESTS();
 }
