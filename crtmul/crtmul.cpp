@@ -76,7 +76,9 @@ void drop_the_signs(Task& t) {
     if (t.m[i] < 0 && t.m[i] != std::numeric_limits<std::int64_t>::min()) t.m[i] = -t.m[i];
 }
 
-// The moduli's product. The checks keep it below about 10^18.
+// The moduli's product, their signs dropped. It is below 10^18 once no
+// modulus is 0 and their sizes add up to at most 18: each size lies above
+// the decimal logarithm.
 std::int64_t product_of_moduli(const Task& t) {
   std::int64_t M = 1;
   for (int i = 1; i <= t.n; ++i) M *= t.m[i];
@@ -215,9 +217,7 @@ bool product_not_below_the_moduli(const Task& t, const Sizes& sizes) {
   if (t.U == 0 || t.V == 0) return false;
   if (size_estimate_of_product(t.U, t.V) >= sizes.sum) return true;
   if (sizes.zero || sizes.sum > max_size) return false;
-  Wide M = 1;
-  for (int i = 1; i <= t.n; ++i) M *= t.m[i];
-  return magnitude(t.U) * magnitude(t.V) >= M;
+  return magnitude(t.U) * magnitude(t.V) >= product_of_moduli(t);
 }
 
 // Every pair that is not coprime gets its own line. A gcd of -1 (from the
