@@ -350,8 +350,11 @@ void solve_the_auxiliary_congruences(Run& run, Task& t) {
   }
 }
 
-void write_the_sum(Channel& ch, Text opening_text, const Task& t) {
-  put(ch, opening_text);
+// x0 as the sum of the terms, reduced mod M where it is not in 0 .. M-1;
+// in the report an empty line stands before it.
+void write_the_sum(Channel& ch, const Task& t) {
+  if (ch.is_report()) ch.end_line();
+  put(ch, by_channel(" x0 = SUM (Ai*yi*ai) =  "_t, " x0 = SUM (Ai*yi*ai) = "_t));
   for (int i = 1; i <= t.n; ++i) put(ch, " + "_t, t.A[i], "*"_t, t.y[i], "*"_t, t.a[i]);
   ch.end_line();
   put(ch, " = "_t, t.S);
@@ -363,14 +366,10 @@ void write_the_sum(Channel& ch, Text opening_text, const Task& t) {
 void show_the_particular_solution(Run& run, Task& t) {
   t.S = sum_of_terms(t);
   t.X = least_residue(t.S, t.M);
-  run.console.end_line();
-  say(run.console, " A kongruenciarendszer egy megoldása: "_t);
-  write_the_sum(run.console, " x0 = SUM (Ai*yi*ai) =  "_t, t);
-  on_report(run, [&](Channel& rep) {
-    rep.end_line();
-    say(rep, " A kongruenciarendszer egy megoldása: "_t);
-    rep.end_line();
-    write_the_sum(rep, " x0 = SUM (Ai*yi*ai) = "_t, t);
+  on_both(run, [&](Channel& ch) {
+    ch.end_line();
+    say(ch, " A kongruenciarendszer egy megoldása: "_t);
+    write_the_sum(ch, t);
   });
 }
 
