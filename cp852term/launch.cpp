@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "write_all.h"
+
 namespace cp852term {
 
 void say_error(std::string_view text) {
-  std::string line = "cp852term: " + std::string(text) + "\n";
-  if (::write(2, line.data(), line.size()) < 0) {
-    // nowhere left to say it
-  }
+  // When standard error fails, nowhere is left to say it.
+  frame::write_all(2, "cp852term: " + std::string(text) + "\n");
 }
 
 int exec_program(const std::filesystem::path& program) {

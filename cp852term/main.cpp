@@ -25,24 +25,11 @@
 #include "programs.h"
 #include "session.h"
 #include "version.h"
+#include "write_all.h"
 
 namespace {
 
 using namespace cp852term;
-
-// Writes all of `data` to a descriptor that blocks (the launcher's own
-// answers to --help and --version).
-bool write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n > 0) {
-      data.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // The programs' names, as in "sqmult, remdiv, gcdeq, crtmul or trialdiv".
 std::string program_names(std::string_view last_joint) {
@@ -78,7 +65,7 @@ std::string usage() {
 // The answer to --help or --version; one that cannot be written is the
 // launcher's own failure.
 int answer(const std::string& text) {
-  if (write_all(1, text)) return 0;
+  if (frame::write_all(1, text)) return 0;
   say_error(std::string("write error: ") + std::strerror(errno));
   return exit_failure;
 }

@@ -76,7 +76,9 @@ void drop_the_signs(Task& t) {
     if (t.m[i] < 0 && t.m[i] != std::numeric_limits<std::int64_t>::min()) t.m[i] = -t.m[i];
 }
 
-// The moduli's product. The checks keep it below about 10^18.
+// The moduli's product, their signs dropped. It is below 10^18 once no
+// modulus is 0 and their sizes add up to at most 18: each size lies above
+// the decimal logarithm.
 std::int64_t product_of_moduli(const Task& t) {
   std::int64_t M = 1;
   for (int i = 1; i <= t.n; ++i) M *= t.m[i];
@@ -215,9 +217,7 @@ bool product_not_below_the_moduli(const Task& t, const Sizes& sizes) {
   if (t.U == 0 || t.V == 0) return false;
   if (size_estimate_of_product(t.U, t.V) >= sizes.sum) return true;
   if (sizes.zero || sizes.sum > max_size) return false;
-  Wide M = 1;
-  for (int i = 1; i <= t.n; ++i) M *= t.m[i];
-  return magnitude(t.U) * magnitude(t.V) >= M;
+  return magnitude(t.U) * magnitude(t.V) >= product_of_moduli(t);
 }
 
 // Every pair that is not coprime gets its own line. A gcd of -1 (from the
@@ -350,8 +350,11 @@ void solve_the_auxiliary_congruences(Run& run, Task& t) {
   }
 }
 
-void write_the_sum(Channel& ch, Text opening_text, const Task& t) {
-  put(ch, opening_text);
+// x0 as the sum of the terms, reduced mod M where it is not in 0 .. M-1;
+// in the report an empty line stands before it.
+void write_the_sum(Channel& ch, const Task& t) {
+  if (ch.is_report()) ch.end_line();
+  put(ch, by_channel(" x0 = SUM (Ai*yi*ai) =  "_t, " x0 = SUM (Ai*yi*ai) = "_t));
   for (int i = 1; i <= t.n; ++i) put(ch, " + "_t, t.A[i], "*"_t, t.y[i], "*"_t, t.a[i]);
   ch.end_line();
   put(ch, " = "_t, t.S);
@@ -363,14 +366,10 @@ void write_the_sum(Channel& ch, Text opening_text, const Task& t) {
 void show_the_particular_solution(Run& run, Task& t) {
   t.S = sum_of_terms(t);
   t.X = least_residue(t.S, t.M);
-  run.console.end_line();
-  say(run.console, " A kongruenciarendszer egy megoldása: "_t);
-  write_the_sum(run.console, " x0 = SUM (Ai*yi*ai) =  "_t, t);
-  on_report(run, [&](Channel& rep) {
-    rep.end_line();
-    say(rep, " A kongruenciarendszer egy megoldása: "_t);
-    rep.end_line();
-    write_the_sum(rep, " x0 = SUM (Ai*yi*ai) = "_t, t);
+  on_both(run, [&](Channel& ch) {
+    ch.end_line();
+    say(ch, " A kongruenciarendszer egy megoldása: "_t);
+    write_the_sum(ch, t);
   });
 }
 

@@ -58,7 +58,8 @@ struct Task {
 struct Work {
   Task task;
   Division division;
-  int width = 4;  // the columns of the tables: 4 digits below 10000, else 9
+  // The columns of the tables: 4 digits below 10000, else 9.
+  int width() const { return division.first < 10000 ? 4 : 9; }
 };
 
 // Pieces of a line whose console and report copies differ.
@@ -166,7 +167,7 @@ void show_equation_in_report(Run& run, const Task& task) {
 
 // Division step j; by back-substitution without the coefficient columns.
 void show_division_step(Run& run, const Work& work, const DivisionStep& step, int j) {
-  const int W = work.width;
+  const int W = work.width();
   put_both(run, "<"_t, right(step.dividend, W), "> = <"_t, right(step.divisor, W), "> * "_t, right(step.quotient, W),
            " + <"_t, right(step.remainder, W), ">"_t);
   if (work.task.back) {
@@ -217,7 +218,7 @@ void show_substitution(Run& run, int W, const Substitution& line) {
 }
 
 void show_back_substitution(Run& run, const Work& work, const BackSubstitution& back) {
-  const int W = work.width;
+  const int W = work.width();
   for (const Substitution& line : back.lines) {
     show_chain_line(run, W, line);
     show_substitution(run, W, line);
@@ -265,8 +266,7 @@ void work_through(Run& run, const Task& task) {
     show_numbers_in_report(run, task);
   else
     show_equation_in_report(run, task);
-  Work work{task, divide(task.a, task.b)};
-  work.width = work.division.first < 10000 ? 4 : 9;
+  const Work work{task, divide(task.a, task.b)};
   show_division_table(run, work);
   show_gcd(run, work.division);
   if (!task.euclid) solve_the_equation(run, work);
