@@ -1,7 +1,5 @@
 #include "channel.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string>

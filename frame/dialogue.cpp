@@ -2,9 +2,8 @@
 
 #include <unistd.h>
 
-#include "write_all.h"
-
 #include "platform.h"
+#include "write_all.h"
 
 namespace frame {
 
