@@ -1,7 +1,5 @@
 #include "channel.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -27,9 +25,7 @@ void Channel::create(std::string_view name, Opener opener) {
   if (name.empty() || name.find('\0') != std::string_view::npos) fail(ErrorKind::io, "Invalid filename");
   int fd;
   if (opener) {
-    std::string path;
-    for (char c : name) path += cp852_to_utf8[static_cast<unsigned char>(c)].view();
-    fd = opener(path.c_str());
+    fd = opener(typed_in_utf8(name).c_str());
     if (fd < 0) fail(ErrorKind::io, file_error_message(errno));
   } else {
     fd = platform::create_file(name);

@@ -33,9 +33,10 @@ class Channel {
   using Opener = int (*)(const char* path);
   // Report: creates the file named by the typed name (code page 852), or
   // empties it; fails with the platform's reason. The name is checked as
-  // typed and the file takes its UTF-8 form, the file-name letters of the
-  // system; an ASCII name is unchanged. `opener` stands in for open(2) when
-  // given, and is handed the UTF-8 form.
+  // typed and the file takes the system's file-name letters for it (UTF-8
+  // on Linux, UTF-16 on Windows: platform::create_file); an ASCII name is
+  // unchanged. `opener` stands in for the system when given, and is handed
+  // the UTF-8 form.
   void create(std::string_view name, Opener opener = nullptr);
   bool is_open() const { return fd_ >= 0; }
   // Whether this is the report channel: for values that each channel

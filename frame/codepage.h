@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace frame {
@@ -181,6 +182,14 @@ constexpr std::array<Utf8Char, 256> utf8_of_cp852() {
 inline constexpr std::array<char, 256> cp852_to_cp1250 = detail::cp1250_of_cp852();
 // The UTF-8 form of each code page 852 byte, one to three bytes.
 inline constexpr std::array<detail::Utf8Char, 256> cp852_to_utf8 = detail::utf8_of_cp852();
+
+// A typed text in UTF-8, a character at a time: the name a report file is
+// made under.
+inline std::string typed_in_utf8(std::string_view typed) {
+  std::string utf8;
+  for (char c : typed) utf8 += cp852_to_utf8[static_cast<unsigned char>(c)].view();
+  return utf8;
+}
 
 // The two stored copies of one fixed text.
 struct Text {

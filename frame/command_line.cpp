@@ -23,14 +23,18 @@ Request requested(std::span<const char* const> arguments) {
 
 std::string usage(const ProgramTexts& texts) {
   const std::string name(texts.name);
-  return "Usage: " + name + " [--help | --version]\n" +  //
-         std::string(texts.summary) + ".\n" +            //
-         "\n" +                                          //
-         "Started without arguments, " + name + " holds its dialogue: the questions,\n" +
-         "the work step by step and an optional report file, all in Hungarian.\n" +
-         "Its console is code page 852; on a UTF-8 terminal start it as\n" + "  cp852term " + name + "\n" +
-         "which shows the dialogue in UTF-8 and takes accented letters as typed.\n" + "\n" +
-         "  --help     display this help and exit\n" + "  --version  output version information and exit\n" + "\n" +
+  return "Usage: " + name + " [--help | --version]\n" +                                    //
+         std::string(texts.summary) + ".\n" +                                              //
+         "\n" +                                                                            //
+         "Started without arguments, " + name + " holds its dialogue: the questions,\n" +  //
+         "the work step by step and an optional report file, all in Hungarian.\n" +        //
+         "Its console is code page 852; on a UTF-8 terminal start it as\n" +               //
+         "  cp852term " + name + "\n" +                                                    //
+         "which shows the dialogue in UTF-8 and takes accented letters as typed.\n" +      //
+         "\n" +                                                                            //
+         "  --help     display this help and exit\n" +                                     //
+         "  --version  output version information and exit\n" +                            //
+         "\n" +                                                                            //
          "Manual page: man " + name + "\n";
 }
 

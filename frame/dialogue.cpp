@@ -2,9 +2,8 @@
 
 #include <unistd.h>
 
-#include "write_all.h"
-
 #include "platform.h"
+#include "write_all.h"
 
 namespace frame {
 
@@ -141,10 +140,10 @@ bool report_question(Run& run) {
 void closing(Run& run) {
   const ProgramTexts& t = run.texts;
   Channel& con = run.console;
-  if (run.report.is_open()) {
-    if (t.line_end_before_close) run.report.end_line();
-    run.report.close();
-  }
+  on_report(run, [&](Channel& rep) {
+    if (t.line_end_before_close) rep.end_line();
+    rep.close();
+  });
   empty_lines(con, 2);
   put(con, " Köszönöm a munkát! Nyomjon Enter -t ! "_t);
   con.flush();

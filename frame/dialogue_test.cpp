@@ -9,7 +9,6 @@
 namespace frame {
 namespace {
 
-using testing::memory_file;
 using testing::Outcome;
 using testing::read_all;
 
@@ -118,10 +117,10 @@ TEST(WrittenOnce, BothChannelsWhileTheReportIsOpenAndTheConsoleAlone) {
   const std::string console_lines = std::string("same 12 \x82\r\nopen line\r\n");
   for (bool named : {true, false}) {
     opened_report = -1;
-    int in = memory_file(named ? "r.txt\n\n" : "\n"), out = memory_file(""), err = memory_file("");
-    EXPECT_EQ(run_program(trialdiv_texts, both_channels, "trialdiv", Descriptors{in, out, err, open_in_memory}), 0);
-    std::string console = read_all(out);
-    EXPECT_TRUE(console.ends_with(console_lines)) << named << ": " << console;
+    Outcome o =
+        testing::run_in_memory(trialdiv_texts, both_channels, named ? "r.txt\n\n" : "\n", "trialdiv", open_in_memory);
+    EXPECT_EQ(o.exit_code, 0);
+    EXPECT_TRUE(o.console.ends_with(console_lines)) << named << ": " << o.console;
     if (named) {
       std::string report = read_all(opened_report);
       EXPECT_TRUE(report.ends_with("same 12 \xE9\r\nopen line\r\nreport only\r\nalso report only\r\n")) << report;
@@ -129,22 +128,20 @@ TEST(WrittenOnce, BothChannelsWhileTheReportIsOpenAndTheConsoleAlone) {
     } else {
       EXPECT_EQ(opened_report, -1) << "no report is made without a name";
     }
-    for (int fd : {in, out, err}) ::close(fd);
   }
 }
 
 TEST(RunProgram, ReportsOpenThroughTheGivenOpener) {
-  int in = memory_file("/etc/passwd\nremark\n"), out = memory_file(""), err = memory_file("");
-  EXPECT_EQ(run_program(trialdiv_texts, name_and_line, "trialdiv", Descriptors{in, out, err, open_in_memory}), 0);
+  const std::string typed = "/etc/passwd\nremark\n";
+  EXPECT_EQ(testing::run_in_memory(trialdiv_texts, name_and_line, typed, "trialdiv", open_in_memory).exit_code, 0);
   std::string report = read_all(opened_report);
   EXPECT_TRUE(report.starts_with(" filen\xE9v: /etc/passwd\r\n")) << report.substr(0, 40);
   EXPECT_TRUE(report.ends_with("body\r\n"));
   ::close(opened_report);
 
-  ::lseek(in, 0, SEEK_SET);
-  EXPECT_EQ(run_program(trialdiv_texts, name_and_line, "trialdiv", Descriptors{in, out, err, refuse_access}), 1);
-  EXPECT_TRUE(read_all(err).ends_with(".\r\nFile access denied.\r\n\r\n"));
-  for (int fd : {in, out, err}) ::close(fd);
+  Outcome refused = testing::run_in_memory(trialdiv_texts, name_and_line, typed, "trialdiv", refuse_access);
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_TRUE(refused.error.ends_with(".\r\nFile access denied.\r\n\r\n"));
 }
 
 }  // namespace

@@ -198,6 +198,13 @@ Limbs limbs_of(U128 v) {
   return a;
 }
 
+// The value of at most 128 bits back in one integer.
+U128 value_of(const Limbs& a) {
+  U128 v = 0;
+  for (std::size_t i = a.size(); i-- > 0;) v = (v << 32) | a[i];
+  return v;
+}
+
 int bit_length(const Limbs& a) {
   if (a.empty()) return 0;
   return static_cast<int>(32 * a.size()) - std::countl_zero(a.back());
@@ -330,9 +337,7 @@ Top top_bits(const Limbs& a) {
   int drop = std::max(bit_length(a) - 128, 0);
   bool lost = false;
   Limbs high = shifted_right(a, drop, lost);
-  U128 v = 0;
-  for (std::size_t i = high.size(); i-- > 0;) v = (v << 32) | high[i];
-  return {v, drop, lost};
+  return {value_of(high), drop, lost};
 }
 
 Limbs power_of_five(int n) {
@@ -491,7 +496,7 @@ std::optional<SoftExtended> log_at(std::uint64_t m, int e, int precision) {
   Limbs half = shifted_left(Limbs{1}, shift - 1);
   Limbs margin = limbs_of(r.error);
   if (compare(total(low, margin), half) >= 0 && compare(low, total(half, margin)) <= 0) return std::nullopt;
-  U128 mantissa = high.empty() ? 0 : high[0] | (U128(high.size() > 1 ? high[1] : 0) << 32);
+  U128 mantissa = value_of(high);
   if (compare(low, half) > 0) ++mantissa;
   return rounded(r.negative, mantissa, shift - precision);
 }

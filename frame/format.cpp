@@ -147,20 +147,8 @@ std::string big_integer_digits(std::uint64_t mantissa, int exponent) {
   return out;
 }
 
-// The value as mantissa * 2^exponent exactly, the mantissa's top bit set:
-// the 80-bit real has 64 mantissa bits.
-struct Binary {
-  std::uint64_t mantissa;
-  int exponent;
-};
-
-Binary binary_of(Extended x) {
-  RealParts p = parts(x);
-  return Binary{p.mantissa, p.exponent};
-}
-
 // From 2^120 up: the top bit of the mantissa weighs 2^120 or more.
-bool at_least_2_to_120(Binary b) { return b.mantissa != 0 && b.exponent + 63 >= 120; }
+bool at_least_2_to_120(RealParts b) { return b.mantissa != 0 && b.exponent + 63 >= 120; }
 
 // Significant digits d.ddd... times 10^exponent.
 struct Significant {
@@ -198,7 +186,7 @@ Significant first_digits(const Significant& s, std::size_t count) {
 
 // " d.dddE+eeee" or "-d.dddE+eeee": as many digits as `width` leaves room
 // for, 2 to 18, and an exponent of at least four digits.
-std::string scientific(bool negative, Binary b, int width) {
+std::string scientific(bool negative, RealParts b, int width) {
   Significant s = eighteen_digits(big_integer_digits(b.mantissa, b.exponent));
   s = first_digits(s, static_cast<std::size_t>(std::clamp(width - 8, 2, 18)));
   std::string exponent_digits = std::to_string(s.exponent);
@@ -219,7 +207,7 @@ struct Expansion {
 };
 
 // x below 2^120: to 17 decimals below 10, else to 18 significant digits.
-Expansion expansion_of(Extended x, Binary b) {
+Expansion expansion_of(Extended x, RealParts b) {
   if (x == 0) return {0, 17};
   Unsigned mantissa = b.mantissa;
   // Below 10 the exponent is at most -60.
@@ -275,7 +263,7 @@ std::string real_format(Extended value, int width, int decimals) {
   bool negative = signbit(value);
   Extended x = fabs(value);
   if (!isfinite(x)) return pad_left(isnan(x) ? "NAN" : negative ? "-INF" : "INF", width);
-  Binary b = binary_of(x);
+  RealParts b = parts(x);  // exactly mantissa * 2^exponent, 64 mantissa bits
   if (at_least_2_to_120(b)) return scientific(negative, b, width);
   auto d = static_cast<std::size_t>(decimals);
   return fixed(negative, kept_digits(parts_of(expansion_of(x, b)), d), d, width);

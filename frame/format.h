@@ -52,8 +52,8 @@ struct Typed {
 };
 
 template <class I>
-concept WholeNumber = (std::is_integral_v<I> || std::is_same_v<I, Wide>)&&!std::is_same_v<I, bool> &&
-                      !std::is_same_v<I, char> && !std::is_same_v<I, signed char> && !std::is_same_v<I, unsigned char>;
+concept WholeNumber = !std::is_same_v<I, bool> && !std::is_same_v<I, char> && !std::is_same_v<I, signed char> &&
+                      !std::is_same_v<I, unsigned char> && (std::is_integral_v<I> || std::is_same_v<I, Wide>);
 
 template <WholeNumber I>
 Right right(I value, int width) {

@@ -21,10 +21,10 @@ std::string MemoryConsole::text() {
   return read_all(fd_);
 }
 
-Outcome run_in_memory(const ProgramTexts& texts, void (*routine)(Run&), std::string_view typed,
-                      std::string_view argv0) {
+Outcome run_in_memory(const ProgramTexts& texts, void (*routine)(Run&), std::string_view typed, std::string_view argv0,
+                      Channel::Opener open_report) {
   int in = memory_file(typed), out = memory_file(""), err = memory_file("");
-  int code = run_program(texts, routine, argv0, Descriptors{in, out, err});
+  int code = run_program(texts, routine, argv0, Descriptors{in, out, err, open_report});
   Outcome o{code, read_all(out), read_all(err)};
   ::close(in);
   ::close(out);

@@ -15,8 +15,10 @@ struct Outcome {
   std::string console, error;
 };
 
-// Runs the routine on the typed bytes, as started by argv0.
-Outcome run_in_memory(const ProgramTexts& texts, void (*routine)(Run&), std::string_view typed, std::string_view argv0);
+// Runs the routine on the typed bytes, as started by argv0; a report file
+// opens through `open_report` when one is given.
+Outcome run_in_memory(const ProgramTexts& texts, void (*routine)(Run&), std::string_view typed, std::string_view argv0,
+                      Channel::Opener open_report = nullptr);
 
 // A console channel, not a terminal, writing into a memory file.
 class MemoryConsole {

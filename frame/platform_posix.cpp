@@ -46,8 +46,7 @@ bool name_too_long_for_linux(std::string_view path) {
 #endif
 
 int create_file(std::string_view typed_name) {
-  std::string path;
-  for (char c : typed_name) path += cp852_to_utf8[static_cast<unsigned char>(c)].view();
+  const std::string path = typed_in_utf8(typed_name);
 #if defined(__EMSCRIPTEN__)
   if (name_too_long_for_linux(path)) fail(ErrorKind::io, file_error_message(ENAMETOOLONG));
 #endif
