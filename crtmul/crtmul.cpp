@@ -163,10 +163,7 @@ void show_the_limits(Run& run, bool product) {
 // every modulus. A repeated pass is asked again after a failed one.
 void ask_the_congruences(Run& run, Task& t, bool repeated) {
   Channel& con = run.console;
-  auto answer = [&] {
-    const std::int64_t value = numeric_answer(run);
-    return repeated ? again(run, value) : value;
-  };
+  auto answer = [&] { return again_if(run, repeated, numeric_answer(run)); };
   for (int i = 1; i <= t.n; ++i) {
     if (t.product) {
       put(con, right(i, 2), ". modulus: m["_t, right(i, 2), "] = "_t);

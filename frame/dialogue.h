@@ -114,6 +114,14 @@ Answer again(Run& run, Answer answer) {
   return answer;
 }
 
+// A read of a question that is asked for the first time or again, as
+// `repeated` says: only a repeated question ends the run at the end of
+// input; a first one takes the empty answer.
+template <class Answer>
+Answer again_if(Run& run, bool repeated, Answer answer) {
+  return repeated ? again(run, answer) : answer;
+}
+
 // Runs one program: builds the run on the descriptors, calls the routine,
 // and turns every way a run can end into its exit code (writing the error
 // report for a Failure). The module name is argv0 without its directories.

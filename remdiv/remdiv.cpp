@@ -50,17 +50,10 @@ namespace {
 
 // ---- the questions ----
 
-// A read of a question asked again after a refusal ends the run at the end
-// of input instead of taking the same empty answer forever.
-template <class Answer>
-Answer answer(Run& run, bool repeated, Answer value) {
-  return repeated ? again(run, value) : value;
-}
-
 // A degree above 60 does not fit the coefficient arrays: it is refused and
 // the same prompt asked again.
 std::int32_t ask_degree(Run& run, Text prompt, bool repeated) {
-  std::int32_t d = answer(run, repeated, ask_number32(run, prompt));
+  std::int32_t d = again_if(run, repeated, ask_number32(run, prompt));
   while (d > max_degree) {
     say(run.console, " A fokszám legfeljebb 60 lehet ! "_t);
     d = again(run, ask_number32(run, prompt));
@@ -86,7 +79,7 @@ void read_coefficients(Run& run, Coefficients& a, std::int32_t typed, bool repea
   for (std::int32_t i = typed; i >= 0; --i) {
     put_coefficient_prompt(run.console, i);
     run.console.flush();
-    a[i] = to_double(answer(run, repeated, real_answer(run)));
+    a[i] = to_double(again_if(run, repeated, real_answer(run)));
   }
 }
 

@@ -55,7 +55,7 @@ std::uint64_t ask_the_number(Run& run) {
   for (bool first = true; n <= 1; first = false) {
     say(run.console, "                            0........10......18 "_t);
     constexpr Text prompt = " Adja meg a számot (<10^18) "_t;
-    n = magnitude(first ? ask_number(run, prompt) : again(run, ask_number(run, prompt)));
+    n = magnitude(again_if(run, !first, ask_number(run, prompt)));
     if (n == 0) say(run.console, " HIBA: n=0 nem lehet ! "_t);
     if (n == 1) say(run.console, " HIBA: n=1 nem lehet ! "_t);
   }
