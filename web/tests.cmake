@@ -23,7 +23,7 @@ endif()
 # Every transcript of every program, run on its node form by the transcript
 # harness: a test node.<program>.<fixture> each.
 include(ExternalProject)
-string(REPLACE ";" "|" program_list "${web_programs}")
+string(REPLACE ";" "|" program_list "${PROGRAMS}")
 ExternalProject_Add(node_transcript_harness
   SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/transcripts
   BINARY_DIR ${CMAKE_BINARY_DIR}/transcript-harness
@@ -32,7 +32,7 @@ ExternalProject_Add(node_transcript_harness
   LIST_SEPARATOR |
   BUILD_ALWAYS ON
   INSTALL_COMMAND "")
-foreach(program IN LISTS web_programs)
+foreach(program IN LISTS PROGRAMS)
   file(GLOB fixtures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/transcripts/${program}/*.transcript)
   foreach(fixture IN LISTS fixtures)
     cmake_path(GET fixture STEM name)
