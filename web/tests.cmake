@@ -15,10 +15,8 @@ add_subdirectory(${PROJECT_SOURCE_DIR}/tests/support ${CMAKE_BINARY_DIR}/tests/s
 
 # The unit tests make memory files, which node has not: plain files in its
 # /tmp stand in for them.
-if(TARGET frame_in_memory_run)
-  add_library(web_memory_file STATIC memory_file.cpp)
-  target_link_libraries(frame_in_memory_run PUBLIC web_memory_file)
-endif()
+add_library(web_memory_file STATIC memory_file.cpp)
+target_link_libraries(frame_in_memory_run PUBLIC web_memory_file)
 
 # Every transcript of every program, run on its node form by the transcript
 # harness: a test node.<program>.<fixture> each.
