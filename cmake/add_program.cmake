@@ -9,7 +9,8 @@
 #   (frame/program_main.cpp) compiled with that routine and those texts;
 # - with the tests: <name>_tests of TESTS (in memory, with GoogleTest) and
 #   <name>_transcripts, every fixture of tests/transcripts/<name>/ (on
-#   Linux; the Windows build's fixtures run from Linux, tools/test-windows);
+#   Linux, where tools/test-windows also runs it on the Windows build's
+#   .exe files; the web build has one of its own for its node forms);
 # - in the fuzz build: <name>_fuzz, the dialogue on libFuzzer's bytes, with
 #   the dictionary fuzz/dict/<name>.dict;
 # - its installation: the executable in bin/, man/<name>.1 in section 1; on
@@ -49,10 +50,7 @@ function(add_program name)
       target_link_libraries(${name}_tests PRIVATE ${name}_dialogue frame_in_memory_run test_support GTest::gtest_main)
       gtest_discover_tests(${name}_tests PROPERTIES TIMEOUT 120)
     endif()
-    # The web build runs the transcripts on its node forms (web/).
-    if(NOT EMSCRIPTEN)
-      add_transcript_tests(${name})
-    endif()
+    add_transcript_tests(${name})
   endif()
 
   if(FUZZ)
@@ -88,9 +86,10 @@ function(add_transcript_tests program)
   if(NOT found)
     message(FATAL_ERROR "${program} has no transcripts: tests/transcripts/${program}/*.transcript")
   endif()
-  # The harness runs on Linux only; tools/test-windows points the Linux
-  # build's <program>_transcripts at the .exe files under wine.
-  if(WIN32)
+  # The harness runs on Linux only: tools/test-windows points the Linux
+  # build's <program>_transcripts at the .exe files under wine, and the web
+  # build has one of its own for its node forms (web/tests.cmake).
+  if(WIN32 OR EMSCRIPTEN)
     return()
   endif()
   set(test_target ${program}_transcripts)

@@ -2,8 +2,8 @@
 # folder with the programs, their manual pages and the README, nothing else;
 # the texts in UTF-8 with CR LF line ends; programs that need no DLL but
 # those of Windows itself.
-#   cmake -D BUILD_DIR=<build> -D PROGRAMS=<names> -D OBJDUMP=<objdump> -D CPACK=<cpack>
-#         -P check_windows_zip.cmake
+#   cmake -D BUILD_DIR=<build> -D PROGRAMS=<names> -D PACKAGE=<name> -D VERSION=<version>
+#         -D OBJDUMP=<objdump> -D CPACK=<cpack> -P check_windows_zip.cmake
 file(REMOVE_RECURSE ${BUILD_DIR}/package)
 execute_process(COMMAND ${CPACK} -G ZIP WORKING_DIRECTORY ${BUILD_DIR}
   OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE failed)
@@ -17,7 +17,7 @@ if(NOT count EQUAL 1)
 endif()
 get_filename_component(top ${zips} NAME)
 string(REGEX REPLACE "\\.zip$" "" top "${top}")
-if(NOT top MATCHES "^student-console-programs-[0-9.]+-windows-x86_64$")
+if(NOT top STREQUAL "${PACKAGE}-${VERSION}-windows-x86_64")
   message(FATAL_ERROR "the zip's name: ${top}.zip")
 endif()
 

@@ -1,9 +1,8 @@
 # The installation and the Debian package. Each program's executable and
 # manual page are installed with the program (add_program); here the
 # launcher's, its bash completion, the check of the whole installation and
-# the package.
-
-set(CPACK_PACKAGE_NAME student-console-programs)
+# the package (its name and version are set in the top-level
+# CMakeLists.txt).
 
 # The launcher in bin/, beside the programs, where it finds them.
 install(TARGETS cp852term RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -28,7 +27,6 @@ endif()
 
 # cpack -G DEB in the build folder makes the Debian package of the same.
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "a program szerzője <szerzo@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "number-theory and polynomial console programs for students")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
@@ -42,7 +40,6 @@ string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTI
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
 # The package's own files: compressed manual pages, copyright and changelog.
 find_program(CPACK_GZIP gzip REQUIRED)
 set(CPACK_PACKAGE_EXTRA_FILES_DIR ${CMAKE_CURRENT_LIST_DIR}/package)

@@ -2,8 +2,8 @@
 # (tools/test-windows makes and checks it): the programs, each one .exe
 # that needs no DLL beside it (installed with the program, add_program),
 # their manual pages as plain text, and a README in Hungarian and English on
-# how to start them. Included by the top-level CMakeLists.txt in place of
-# cmake/install.cmake.
+# how to start them. Included by the top-level CMakeLists.txt, which sets
+# the package's name and version, in place of cmake/install.cmake.
 
 # The texts, made at build time on the build machine.
 find_program(GROFF groff REQUIRED)
@@ -27,17 +27,15 @@ add_custom_target(windows_texts ALL DEPENDS ${texts})
 install(FILES ${texts} DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME student-console-programs)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_SYSTEM_NAME windows-x86_64)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
-set(CPACK_STRIP_FILES ON)
 include(CPack)
 
 if(BUILD_TESTING)
   # What the zip holds, and that no program needs a DLL of its own.
   add_test(NAME windows_zip_holds_what_a_user_needs
     COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${CMAKE_BINARY_DIR} -D "PROGRAMS=${PROGRAMS}"
+            -D PACKAGE=${CPACK_PACKAGE_NAME} -D VERSION=${CPACK_PACKAGE_VERSION}
             -D OBJDUMP=${CMAKE_OBJDUMP} -D CPACK=${CMAKE_CPACK_COMMAND}
             -P ${CMAKE_CURRENT_LIST_DIR}/check_windows_zip.cmake)
   set_tests_properties(windows_zip_holds_what_a_user_needs PROPERTIES TIMEOUT 120)

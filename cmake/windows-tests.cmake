@@ -1,15 +1,6 @@
 # The tests of the Windows build (cmake/mingw-w64.cmake), run under wine on
-# the build machine. Included by the top-level CMakeLists.txt in place of
-# find_package(GTest): the cross compiler has no GoogleTest package, so it
-# is built here from the sources that Debian's libgtest-dev ships; without
-# them the tests are left out, as on a machine without GoogleTest.
-set(GOOGLETEST_SOURCES /usr/src/googletest CACHE PATH "GoogleTest's sources, for a cross build's tests")
-if(EXISTS ${GOOGLETEST_SOURCES}/CMakeLists.txt)
-  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  add_subdirectory(${GOOGLETEST_SOURCES} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  set(GTest_FOUND TRUE)
-endif()
+# the build machine. Included by the top-level CMakeLists.txt when the tests
+# are built.
 
 # Every test executable starts through tools/wine-run, with a wine of the
 # build folder's own; the tests are listed when ctest runs, so a build does
@@ -22,10 +13,10 @@ set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 # The warm-up start: the build makes the wine prefix (which takes seconds
 # once), so that ctest's first listing of the tests does not wait for it.
 find_program(WINE wine)
-if(BUILD_TESTING AND WINE AND CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine-run")
+if(WINE AND CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine-run")
   add_custom_target(wine_warm_up ALL COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --warm-up
     COMMENT "Making the wine prefix for the tests" VERBATIM)
-elseif(BUILD_TESTING AND NOT WINE)
+elseif(NOT WINE)
   message(STATUS "wine not found: the tests are built but cannot run here (Debian: apt-get install wine)")
 endif()
 
@@ -33,11 +24,9 @@ endif()
 # runs from Linux as it runs the programs' own. The program whose texts they
 # show is the name they are started by: under wine that is the file's name,
 # so there is a copy named after each program in frame_steps/.
-if(BUILD_TESTING)
-  add_executable(frame_steps tests/frame_steps/frame_steps.cpp)
-  target_link_libraries(frame_steps PRIVATE frame)
-  foreach(program IN LISTS PROGRAMS)
-    add_custom_command(TARGET frame_steps POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:frame_steps> ${CMAKE_BINARY_DIR}/frame_steps/${program}.exe)
-  endforeach()
-endif()
+add_executable(frame_steps tests/frame_steps/frame_steps.cpp)
+target_link_libraries(frame_steps PRIVATE frame)
+foreach(program IN LISTS PROGRAMS)
+  add_custom_command(TARGET frame_steps POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:frame_steps> ${CMAKE_BINARY_DIR}/frame_steps/${program}.exe)
+endforeach()

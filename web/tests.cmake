@@ -15,15 +15,13 @@ add_subdirectory(${PROJECT_SOURCE_DIR}/tests/support ${CMAKE_BINARY_DIR}/tests/s
 
 # The unit tests make memory files, which node has not: plain files in its
 # /tmp stand in for them.
-if(TARGET frame_in_memory_run)
-  add_library(web_memory_file STATIC memory_file.cpp)
-  target_link_libraries(frame_in_memory_run PUBLIC web_memory_file)
-endif()
+add_library(web_memory_file STATIC memory_file.cpp)
+target_link_libraries(frame_in_memory_run PUBLIC web_memory_file)
 
 # Every transcript of every program, run on its node form by the transcript
 # harness: a test node.<program>.<fixture> each.
 include(ExternalProject)
-string(REPLACE ";" "|" program_list "${web_programs}")
+string(REPLACE ";" "|" program_list "${PROGRAMS}")
 ExternalProject_Add(node_transcript_harness
   SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/transcripts
   BINARY_DIR ${CMAKE_BINARY_DIR}/transcript-harness
@@ -32,7 +30,7 @@ ExternalProject_Add(node_transcript_harness
   LIST_SEPARATOR |
   BUILD_ALWAYS ON
   INSTALL_COMMAND "")
-foreach(program IN LISTS web_programs)
+foreach(program IN LISTS PROGRAMS)
   file(GLOB fixtures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/transcripts/${program}/*.transcript)
   foreach(fixture IN LISTS fixtures)
     cmake_path(GET fixture STEM name)

@@ -3,7 +3,8 @@
 // for download with the bytes the program wrote.
 'use strict';
 
-const programs = ['sqmult', 'remdiv', 'gcdeq', 'crtmul', 'trialdiv'];
+// The programs, as the page's buttons offer them (index.html).
+const programs = Array.from(document.querySelectorAll('#programs button'), button => button.dataset.program);
 
 // Code page 852 both ways, from the table the build made of the frame's.
 const shownByte = [];
