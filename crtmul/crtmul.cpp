@@ -301,13 +301,13 @@ void show_the_system(Run& run, const Task& t) {
     for (int i = 1; i <= t.n; ++i) say(ch, right(i, 3), ")  x = "_t, t.a[i], "   (mod "_t, t.m[i], ")"_t);
   };
   if (t.product)
-    on_both(run, system);
+    block_on_both(run, system);
   else
     on_report(run, system);
 }
 
 void show_the_product_of_the_moduli(Run& run, Task& t) {
-  on_both(run, [](Channel& ch) {
+  block_on_both(run, [](Channel& ch) {
     ch.end_line();
     say(ch, " A MEGOLDÁS:"_t);
     ch.end_line();
@@ -320,7 +320,7 @@ void show_the_product_of_the_moduli(Run& run, Task& t) {
 // A_i = M/m_i, and c_i, its residue, where it is not below m_i already.
 // The line is left open and flushed before its end.
 void show_the_quotient(Run& run, int i, std::int64_t A, std::int64_t c, std::int64_t m) {
-  on_both(run, [&](Channel& ch) {
+  block_on_both(run, [&](Channel& ch) {
     ch.end_line();
     put(ch, "A"_t, i, " = M/m"_t, i, " = "_t, A, ", "_t);
     ch.flush();
@@ -340,7 +340,7 @@ void solve_the_auxiliary_congruences(Run& run, Task& t) {
     show_the_quotient(run, i, t.A[i], c, t.m[i]);
     t.y[i] = result_or_end(run, linear_equation(c, -t.m[i], 1)).x;
     if (t.y[i] < 0) t.y[i] += t.m[i];
-    on_both(run, [&](Channel& ch) {
+    block_on_both(run, [&](Channel& ch) {
       say(ch, "  az  A"_t, i, "*y"_t, i, "=1 (mod m"_t, i, ")  kongruencia és megoldása:"_t);
       say(ch, "      "_t, c, "*y"_t, i, "=1 (mod "_t, t.m[i], ")  =>  y"_t, i, " = "_t, t.y[i]);
     });
@@ -363,7 +363,7 @@ void write_the_sum(Channel& ch, const Task& t) {
 void show_the_particular_solution(Run& run, Task& t) {
   t.S = sum_of_terms(t);
   t.X = least_residue(t.S, t.M);
-  on_both(run, [&](Channel& ch) {
+  block_on_both(run, [&](Channel& ch) {
     ch.end_line();
     say(ch, " A kongruenciarendszer egy megoldása: "_t);
     write_the_sum(ch, t);
@@ -372,7 +372,7 @@ void show_the_particular_solution(Run& run, Task& t) {
 
 // Left open: the closing's line ends finish it.
 void show_the_general_solution(Run& run, const Task& t) {
-  on_both(run, [&](Channel& ch) {
+  block_on_both(run, [&](Channel& ch) {
     say(ch, " az általános megoldás: "_t);
     ch.end_line();
     put(ch, "   x  =  x0 + k*M  =  "_t, t.X, " + k*"_t, t.M, "   (k egész)"_t);

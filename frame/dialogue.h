@@ -56,15 +56,30 @@ struct Run {
 // the only ways to write such output, and the only places that ask whether
 // the report is open. A report that is not open takes no writes at all.
 //
+// What goes to both channels goes in the order the student follows it: a
+// line on the console, then the same line in the report. The report leaves
+// in 128-byte blocks, so that order decides where a run stops when the
+// report's disk fills or the console fails, and what the other channel has
+// by then. A table or a series of steps goes row by row; only a block that
+// stands whole on the console before it stands in the report goes as one.
+//
 //   say_both(run, " A MEGOLDÁS:"_t);      // the same line on both channels
-//   on_both(run, [&](Channel& ch) {       // the same steps, with pieces that
-//     say(ch, coefficient(ch, a[0]));     // differ by channel
+//   rows_on_both(run, steps, [&](Channel& ch, const Step& s) {
+//     say(ch, coefficient(ch, s.term));   // a row whose pieces differ by
+//   });                                   // channel, console then report
+//   block_on_both(run, [&](Channel& ch) { // a block: all of it on the
+//     ch.end_line();                      // console, then all of it in
+//     say(ch, " A hányados :"_t);         // the report
 //   });
 //   on_report(run, [&](Channel& rep) { ... });  // lines of the report alone
 template <class Write>
-void on_both(Run& run, Write&& write) {
+void block_on_both(Run& run, Write&& write) {
   write(run.console);
   if (run.report.is_open()) write(run.report);
+}
+template <class Rows, class WriteRow>
+void rows_on_both(Run& run, Rows&& rows, WriteRow&& write_row) {
+  for (const auto& row : rows) block_on_both(run, [&](Channel& ch) { write_row(ch, row); });
 }
 template <class Write>
 void on_report(Run& run, Write&& write) {
@@ -72,11 +87,11 @@ void on_report(Run& run, Write&& write) {
 }
 template <class... Pieces>
 void say_both(Run& run, const Pieces&... pieces) {
-  on_both(run, [&](Channel& ch) { say(ch, pieces...); });
+  block_on_both(run, [&](Channel& ch) { say(ch, pieces...); });
 }
 template <class... Pieces>
 void put_both(Run& run, const Pieces&... pieces) {
-  on_both(run, [&](Channel& ch) { put(ch, pieces...); });
+  block_on_both(run, [&](Channel& ch) { put(ch, pieces...); });
 }
 template <class... Pieces>
 void say_report(Run& run, const Pieces&... pieces) {

@@ -107,14 +107,16 @@ void both_channels(frame::Run& run) {
   report_question(run);
   say_both(run, "same "_t, 12, " é"_t);
   put_both(run, "open "_t);
-  on_both(run, [](Channel& ch) { say(ch, "line"_t); });
+  block_on_both(run, [](Channel& ch) { say(ch, "line"_t); });
+  const int rows[] = {1, 2};
+  rows_on_both(run, rows, [](Channel& ch, int row) { say(ch, "row "_t, row); });
   say_report(run, "report only"_t);
   on_report(run, [](Channel& rep) { say(rep, "also report only"_t); });
   run.report.close();
 }
 
 TEST(WrittenOnce, BothChannelsWhileTheReportIsOpenAndTheConsoleAlone) {
-  const std::string console_lines = std::string("same 12 \x82\r\nopen line\r\n");
+  const std::string console_lines = std::string("same 12 \x82\r\nopen line\r\nrow 1\r\nrow 2\r\n");
   for (bool named : {true, false}) {
     opened_report = -1;
     Outcome o =
@@ -123,7 +125,9 @@ TEST(WrittenOnce, BothChannelsWhileTheReportIsOpenAndTheConsoleAlone) {
     EXPECT_TRUE(o.console.ends_with(console_lines)) << named << ": " << o.console;
     if (named) {
       std::string report = read_all(opened_report);
-      EXPECT_TRUE(report.ends_with("same 12 \xE9\r\nopen line\r\nreport only\r\nalso report only\r\n")) << report;
+      EXPECT_TRUE(
+          report.ends_with("same 12 \xE9\r\nopen line\r\nrow 1\r\nrow 2\r\nreport only\r\nalso report only\r\n"))
+          << report;
       ::close(opened_report);
     } else {
       EXPECT_EQ(opened_report, -1) << "no report is made without a name";

@@ -171,10 +171,10 @@ void show_division_step(Run& run, const Work& work, const DivisionStep& step, in
   put_both(run, "<"_t, right(step.dividend, W), "> = <"_t, right(step.divisor, W), "> * "_t, right(step.quotient, W),
            " + <"_t, right(step.remainder, W), ">"_t);
   if (work.task.back) {
-    on_both(run, [](Channel& ch) { ch.end_line(); });
+    say_both(run);
     return;
   }
-  on_both(run, [&](Channel& ch) {
+  block_on_both(run, [&](Channel& ch) {
     say(ch, kszi_lead, right(j, 2), "]="_t, right(step.kszi, W), " , zeta["_t, right(j, 2), "]="_t,
         right(step.zeta, W));
   });
@@ -188,7 +188,7 @@ void show_division_table(Run& run, const Work& work) {
 }
 
 void show_gcd(Run& run, const Division& division) {
-  on_both(run, [&](Channel& ch) {
+  block_on_both(run, [&](Channel& ch) {
     ch.end_line();
     say(ch, gcd_lead, division.first, ","_t, division.second, ") = "_t, division.gcd);
     ch.end_line();
@@ -200,7 +200,7 @@ void show_not_solvable(Run& run) { say_both(run, not_solvable); }
 // d = u * <divisor> + v * <remainder>, a negative v in parentheses.
 void show_chain_line(Run& run, int W, const Substitution& line) {
   const DivisionStep& step = line.replaced;
-  on_both(run, [&](Channel& ch) {
+  block_on_both(run, [&](Channel& ch) {
     put(ch, " = "_t, right(line.u, W), " * <"_t, right(step.divisor, W));
     if (line.v < 0)
       say(ch, "> + ("_t, right(line.v, W), ") * <"_t, right(step.remainder, W), negative_chain_end);
@@ -228,7 +228,7 @@ void show_back_substitution(Run& run, const Work& work, const BackSubstitution& 
 }
 
 void show_particular_solution(Run& run, const Solution& s) {
-  on_both(run, [&](Channel& ch) {
+  block_on_both(run, [&](Channel& ch) {
     ch.end_line();
     say(ch, " x0 = "_t, s.cA, "*C/d = "_t, s.x0, " , "_t);
     say(ch, " y0 = "_t, s.cB, "*C/d = "_t, s.y0, " . "_t);
@@ -236,7 +236,7 @@ void show_particular_solution(Run& run, const Solution& s) {
 }
 
 void show_general_solution(Run& run, const Solution& s) {
-  on_both(run, [&](Channel& ch) {
+  block_on_both(run, [&](Channel& ch) {
     ch.end_line();
     say(ch, " Az általános megoldás: "_t);
     ch.end_line();

@@ -38,6 +38,7 @@
 #include "remdiv.h"
 
 #include <cstdint>
+#include <ranges>
 
 #include "checked.h"
 #include "polynomial.h"
@@ -211,24 +212,30 @@ void show_task(Run& run, const Polynomial& p, const Polynomial& q) {
 }
 
 // The steps shown, those whose working polynomial is still of degree m or
-// more; with no step at all, the reason instead.
+// more, each on the console and then in the report; with no step at all,
+// the reason instead: its two console lines, then its report line.
 void show_steps(Run& run, const Polynomial& p, const Polynomial& q, const LongDivision& division) {
   run.console.end_line();
   if (p.degree < q.degree) {
-    say_both(run, " Osztó fokszáma nagyobb mint az osztandó fokszáma. "_t);
+    constexpr Text degree_larger = " Osztó fokszáma nagyobb mint az osztandó fokszáma. "_t;
+    say(run.console, degree_larger);
     say(run.console, " ################################################# "_t);
+    say_report(run, degree_larger);
     return;
   }
-  for (const DivisionStep& step : division.steps)
-    if (step.working_degree >= q.degree) on_both(run, [&](Channel& ch) { say_step(ch, p.degree, step); });
+  auto shown = [&](const DivisionStep& step) { return step.working_degree >= q.degree; };
+  rows_on_both(run, division.steps | std::views::filter(shown),
+               [&](Channel& ch, const DivisionStep& step) { say_step(ch, p.degree, step); });
 }
 
 void show_remainder(Run& run, const Polynomial& p, const LongDivision& division) {
-  on_both(run, [&](Channel& ch) { say_remainder(ch, p.degree, division.remainder); });
+  block_on_both(run, [&](Channel& ch) { say_remainder(ch, p.degree, division.remainder); });
 }
 
+// The quotient and the remainder: the whole block on the console, then in
+// the report.
 void show_results(Run& run, const LongDivision& division) {
-  on_both(run, [&](Channel& ch) {
+  block_on_both(run, [&](Channel& ch) {
     ch.end_line();
     ch.end_line();
     say(ch, " A hányados :"_t);

@@ -12,6 +12,8 @@
 // shown on the console and in the report.
 #include "sqmult.h"
 
+#include <ranges>
+
 #include "power.h"
 
 namespace sqmult {
@@ -64,18 +66,18 @@ void report_the_task(Run& run, const Question& q, const Powering& p) {
   });
 }
 
+// The table of squares, line by line on the console and in the report.
 void show_squares(Run& run, const Question& q, const Powering& p) {
-  on_both(run, [&](Channel& ch) {
-    for (int i = 0; i <= p.top; ++i)
-      say(ch, " u["_t, right(i, 2), "] = u^(2^"_t, right(i, 2), ") = "_t, right(p.square[i], 9), "     (mod "_t, q.m,
-          ")"_t);
-    ch.end_line();
+  rows_on_both(run, std::views::iota(0, p.top + 1), [&](Channel& ch, int i) {
+    say(ch, " u["_t, right(i, 2), "] = u^(2^"_t, right(i, 2), ") = "_t, right(p.square[i], 9), "     (mod "_t, q.m,
+        ")"_t);
   });
+  say_both(run);
 }
 
-// k in binary, most significant digit first.
+// k in binary, most significant digit first, and an empty line.
 void show_binary(Run& run, const Powering& p) {
-  on_both(run, [&](Channel& ch) {
+  block_on_both(run, [&](Channel& ch) {
     put(ch, " k = "_t);
     for (int i = p.top; i >= 0; --i) put(ch, single(p.digit[i] ? '1' : '0'));
     say(ch, " (bin)"_t);
@@ -84,9 +86,10 @@ void show_binary(Run& run, const Powering& p) {
 }
 
 // One line for each digit 1: the product so far, then the squares still to
-// be multiplied.
+// be multiplied. The console's lines all come first; the report's are the
+// same lines worked out again.
 void show_running_product(Run& run, const Powering& p) {
-  on_both(run, [&](Channel& ch) {
+  block_on_both(run, [&](Channel& ch) {
     ch.end_line();
     say(ch, " u^k = "_t);
     for (int i = 0; i <= p.top; ++i) {

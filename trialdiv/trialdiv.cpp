@@ -78,7 +78,7 @@ void report_the_number(Run& run, std::uint64_t n) {
 }
 
 void show_the_bound(Run& run, std::uint64_t ngyok) {
-  on_both(run, [&](Channel& ch) {
+  block_on_both(run, [&](Channel& ch) {
     ch.end_line();
     say(ch, " ngyok = "_t, real(Extended(ngyok), 10, 2));
     ch.end_line();
@@ -94,12 +94,15 @@ void trace_the_trials(Run& run, TrialDivision& t) {
   }
 }
 
+// The heading on both channels, then the result on both.
 void show_the_result(Run& run, const PrimePowers& found) {
-  on_both(run, [&](Channel& ch) {
+  block_on_both(run, [](Channel& ch) {
     ch.end_line();
     ch.end_line();
     say(ch, " A végeredmény: "_t);
     ch.end_line();
+  });
+  block_on_both(run, [&](Channel& ch) {
     if (found.count == 0) {
       say(ch, " n PRÍMSZÁM "_t);
       return;
@@ -120,7 +123,7 @@ void show_the_result(Run& run, const PrimePowers& found) {
 // The report ends with the time and is closed.
 void show_the_time(Run& run, std::uint32_t start_tick, std::uint32_t end_tick) {
   const Extended seconds = seconds_between(start_tick, end_tick);
-  on_both(run, [&](Channel& ch) {
+  block_on_both(run, [&](Channel& ch) {
     ch.end_line();
     say(ch, " felhasznált idő: "_t, real(seconds, 6, 2), " mp "_t);
   });
