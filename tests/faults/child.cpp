@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -50,9 +52,13 @@ pid_t start(const Launch& launch, int out, int err, const fs::path& executable, 
   return pid;
 }
 
-// The same as user and group 65534, which posix_spawn cannot do: a fork
-// whose child only calls what is safe in a copy of a threaded process.
-pid_t start_as_nobody(const Launch& launch, int out, int err, const fs::path& executable, char** argv) {
+// What posix_spawn cannot do: run as user and group 65534, limit the size
+// of the files the program writes, ignore the signals of the faults. A
+// fork whose child only calls what is safe in a copy of a threaded
+// process.
+bool needs_fork(const Launch& launch) { return launch.as_nobody || launch.disk_bytes > 0 || launch.console_holds > 0; }
+
+pid_t start_by_fork(const Launch& launch, int out, int err, const fs::path& executable, char** argv) {
   pid_t pid = ::fork();
   if (pid < 0) system_error("fork");
   if (pid > 0) return pid;
@@ -60,6 +66,14 @@ pid_t start_as_nobody(const Launch& launch, int out, int err, const fs::path& ex
   struct sigaction plain {};
   plain.sa_handler = SIG_DFL;
   for (int s = 1; s < NSIG; ++s) ::sigaction(s, &plain, nullptr);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  if (launch.disk_bytes > 0) {
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+    const rlimit size{launch.disk_bytes, launch.disk_bytes};
+    if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(126);
+  }
+  if (launch.console_holds > 0) ::sigaction(SIGPIPE, &ignore, nullptr);
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -73,10 +87,85 @@ pid_t start_as_nobody(const Launch& launch, int out, int err, const fs::path& ex
   else if (::dup2(err, 2) < 0)
     ::_exit(126);
   if (::chdir(launch.folder.c_str()) != 0) ::_exit(126);
-  if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(126);
+  if (launch.as_nobody && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(126);
   ::execv(executable.c_str(), argv);
   ::_exit(127);
 }
+
+std::string read_to_end(int fd) {
+  std::string bytes;
+  char block[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) system_error("read");
+    if (n == 0) return bytes;
+    bytes.append(block, static_cast<std::size_t>(n));
+  }
+}
+
+// Standard output on a pipe, as the test sees it: read as the program
+// writes, or held unread until it is full, then its bytes copied (tee
+// leaves them in the pipe, so the program cannot slip in another write
+// before the reader goes) and its reading end closed.
+class ConsolePipe {
+ public:
+  // The writing end, for the program; the reader stays here.
+  Fd open(std::size_t holds) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) system_error("pipe2");
+    reader_ = Fd(ends[0]);
+    Fd writer(ends[1]);
+    holds_ = holds;
+    if (holds_ > 0 && ::fcntl(writer.get(), F_SETPIPE_SZ, static_cast<int>(holds_)) != static_cast<int>(holds_))
+      throw std::invalid_argument("a pipe cannot hold exactly " + std::to_string(holds_) + " bytes");
+    if (::fcntl(reader_.get(), F_SETFL, O_NONBLOCK) != 0) system_error("fcntl");
+    return writer;
+  }
+  // While the program runs.
+  void look() {
+    if (reader_.get() < 0) return;
+    if (holds_ == 0) {
+      drain();
+      return;
+    }
+    int queued = 0;
+    if (::ioctl(reader_.get(), FIONREAD, &queued) != 0) system_error("FIONREAD");
+    if (static_cast<std::size_t>(queued) < holds_) return;
+    int copy[2];
+    if (::pipe2(copy, O_CLOEXEC) != 0) system_error("pipe2");
+    Fd copy_reader(copy[0]), copy_writer(copy[1]);
+    if (::tee(reader_.get(), copy_writer.get(), holds_, 0) != static_cast<ssize_t>(holds_)) system_error("tee");
+    reader_.reset();
+    copy_writer.reset();
+    bytes_ = read_to_end(copy_reader.get());
+  }
+  // Once the program has ended: what is left in the pipe.
+  std::string finish() {
+    if (reader_.get() >= 0) drain();
+    reader_.reset();
+    return std::move(bytes_);
+  }
+
+ private:
+  void drain() {
+    char block[65536];
+    for (;;) {
+      ssize_t n = ::read(reader_.get(), block, sizeof block);
+      if (n > 0) {
+        bytes_.append(block, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno != EAGAIN) system_error("read");
+      return;
+    }
+  }
+
+  Fd reader_;
+  std::size_t holds_ = 0;
+  std::string bytes_;
+};
 
 // User 65534 may be unable to reach the build's executables at all: the
 // clone can sit in a folder only its owner may enter (a fresh `mktemp -d`,
@@ -115,8 +204,16 @@ std::string Ended::how() const {
 Ended run_child(const Launch& launch) {
   const fs::path out_file = launch.output_dir / "stdout", err_file = launch.output_dir / "stderr";
   const fs::path peak_file = launch.output_dir / "peak";
-  support::Fd out = launch.output == Output::full ? support::open_file("/dev/full", O_WRONLY)
-                                                  : support::open_file(out_file, O_WRONLY | O_CREAT | O_TRUNC);
+  if (launch.disk_bytes > 0 && launch.output != Output::pipe)
+    throw std::invalid_argument("a disk of a few bytes needs the console on a pipe, which it does not limit");
+  ConsolePipe console;
+  support::Fd out;
+  if (launch.output == Output::pipe)
+    out = console.open(launch.console_holds);
+  else if (launch.output == Output::full)
+    out = support::open_file("/dev/full", O_WRONLY);
+  else
+    out = support::open_file(out_file, O_WRONLY | O_CREAT | O_TRUNC);
   support::Fd err = support::open_file(err_file, O_WRONLY | O_CREAT | O_TRUNC);
 
   std::optional<support::TempFolder> copies;
@@ -135,18 +232,27 @@ Ended run_child(const Launch& launch) {
     args = {launch.argv0};
   }
   support::ExecStrings argv(std::move(args));
-  pid_t pid = launch.as_nobody ? start_as_nobody(launch, out.get(), err.get(), executable, argv.get())
-                               : start(launch, out.get(), err.get(), executable, argv.get());
+  pid_t pid = needs_fork(launch) ? start_by_fork(launch, out.get(), err.get(), executable, argv.get())
+                                 : start(launch, out.get(), err.get(), executable, argv.get());
   out.reset();
   err.reset();
-  const rlimit size{launch.file_size_limit, launch.file_size_limit};
-  ::prlimit(pid, RLIMIT_FSIZE, &size, nullptr);
+  if (launch.disk_bytes == 0) {
+    const rlimit size{launch.file_size_limit, launch.file_size_limit};
+    ::prlimit(pid, RLIMIT_FSIZE, &size, nullptr);
+  }
 
   Ended ended;
-  support::Waited waited = support::wait_with_deadline(pid, launch.timeout, launch.while_running);
+  auto watch = [&](pid_t running) {
+    console.look();
+    if (launch.while_running) launch.while_running(running);
+  };
+  support::Waited waited = support::wait_with_deadline(pid, launch.timeout, watch);
   ended.timed_out = waited.timed_out;
   ended.status = waited.status;
-  if (launch.output != Output::full) ended.console = support::read_file(out_file);
+  if (launch.output == Output::pipe)
+    ended.console = console.finish();
+  else if (launch.output == Output::file)
+    ended.console = support::read_file(out_file);
   ended.error = support::read_file(err_file);
   if (!launch.peak_helper.empty()) {
     std::string peak = support::read_file(peak_file);

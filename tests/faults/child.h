@@ -1,7 +1,8 @@
 // A program run as a child process, the way a user starts it, with its
 // standard channels set up for one fault: the input from a descriptor,
-// standard output on a file, closed or on /dev/full, optionally as an
-// unprivileged user, and killed when it runs past its time.
+// standard output on a file, closed, on /dev/full or on a pipe, the files
+// it writes on a disk of a few bytes, optionally as an unprivileged user,
+// and killed when it runs past its time.
 #pragma once
 
 #include <sys/types.h>
@@ -26,7 +27,9 @@ using support::write_all;
 // Typed input in memory, as a descriptor at its start.
 Fd memory_input(std::string_view bytes);
 
-enum class Output { file, closed, full };
+// Standard output: a file, closed, /dev/full, or a pipe read as the program
+// writes (as `program | cat` reads it).
+enum class Output { file, closed, full, pipe };
 
 struct Launch {
   std::filesystem::path executable;
@@ -44,6 +47,17 @@ struct Launch {
   // The largest file the program may write (standard output included): a
   // program that loops writing dies of SIGXFSZ before it fills the disk.
   std::uint64_t file_size_limit = 64u << 20;
+  // With Output::pipe: a pipe that holds this many bytes (4096 at least)
+  // and is not read. Once it is full its bytes are the console, and its
+  // reader goes away, so the program's next console write fails (EPIPE:
+  // SIGPIPE is ignored, as under a shell that ignores it). 0: read as it
+  // comes.
+  std::size_t console_holds = 0;
+  // A disk that takes this many bytes: the program's files (its report)
+  // may not grow past it, and a write that would is cut short or refused
+  // (EFBIG), as on a full disk, which sends no signal: SIGXFSZ is ignored.
+  // Needs Output::pipe, which a file-size limit does not reach. 0: none.
+  std::uint64_t disk_bytes = 0;
   // Called about every millisecond while the program runs.
   std::function<void(pid_t)> while_running;
 };
