@@ -26,7 +26,18 @@ int first_byte_of_line(Run& run, bool discard_rest) {
   return byte;
 }
 
-void report_header(Run& run) {
+// An answer of text with no limit of its own (sqmult's name and remark
+// take a whole line) keeps this much of its line. No system opens a path as
+// long: Linux takes fewer than 4096 bytes, Windows fewer than 32768 UTF-16
+// units, one for each typed byte; so a name cut here is refused just as the
+// whole line would be, and the rest of it need not be kept. A remark this
+// long goes to the report as it is read (read_remark).
+constexpr std::size_t longest_kept_answer = 65536;
+
+std::size_t kept_of(std::size_t limit) { return limit < longest_kept_answer ? limit : longest_kept_answer; }
+
+// The report header up to its remark line.
+void header_before_remark(Run& run) {
   const ProgramTexts& t = run.texts;
   Channel& rep = run.report;
   if (t.header_starts_empty) rep.end_line();
@@ -44,28 +55,66 @@ void report_header(Run& run) {
     say(rep, line);
     rep.end_line();
   }
-  if (t.remark_line_always || !run.remark.empty()) say(rep, t.remark_label, typed(run.remark));
-  empty_lines(rep, t.empty_lines_after_remark);
 }
 
-bool short_report_question(Run& run) {
+void report_header(Run& run) {
+  const ProgramTexts& t = run.texts;
+  header_before_remark(run);
+  if (t.remark_line_always || !run.remark.empty()) say(run.report, t.remark_label, typed(run.remark));
+  empty_lines(run.report, t.empty_lines_after_remark);
+}
+
+// The remark, the rest of its line skipped. One longer than is kept is not
+// held whole: the header goes out up to its remark line, then the remark a
+// block at a time as it is read, so that memory stays bounded however long
+// the line. Returns whether the header has been written so.
+bool read_remark(Run& run) {
+  const ProgramTexts& t = run.texts;
+  const std::size_t kept = kept_of(t.remark_limit);
+  run.remark = run.input.read_line(kept);
+  const bool whole = run.remark.size() < kept || t.remark_limit == kept;
+  if (!whole) {
+    header_before_remark(run);
+    put(run.report, t.remark_label, typed(run.remark));
+    std::size_t taken = run.remark.size();
+    std::string().swap(run.remark);
+    constexpr std::size_t block = 4096;
+    for (std::string part; taken < t.remark_limit; taken += part.size()) {
+      part = run.input.read_line(t.remark_limit - taken < block ? t.remark_limit - taken : block);
+      put(run.report, typed(part));
+      if (part.size() < block) break;
+    }
+    run.report.end_line();
+    empty_lines(run.report, t.empty_lines_after_remark);
+  }
+  run.input.skip_line();
+  return !whole;
+}
+
+// Returns whether the report is open and whether its header is written.
+struct Named {
+  bool open = false;
+  bool header_written = false;
+};
+
+Named short_report_question(Run& run) {
   const ProgramTexts& t = run.texts;
   Channel& con = run.console;
   say(con, " Output file (ENTER -> csak képernyő) : "_t);
   put(con, t.correction_hint);
   con.flush();
-  run.report_name = text_answer(run, t.name_limit);
-  if (run.report_name.empty()) return false;
+  run.report_name = text_answer(run, kept_of(t.name_limit));
+  if (run.report_name.empty()) return {};
   run.report.create(run.report_name, run.open_report);
   if (t.filename_line_before_remark) say(run.report, t.filename_label, typed(run.report_name));
   put(con, "Megjegyzés: "_t);
   con.flush();
-  run.remark = text_answer(run, t.remark_limit);
+  const bool header_written = read_remark(run);
   if (t.empty_line_after_remark) con.end_line();
-  return true;
+  return {true, header_written};
 }
 
-bool long_report_question(Run& run) {
+Named long_report_question(Run& run) {
   const ProgramTexts& t = run.texts;
   Channel& con = run.console;
   say(con, " Adja meg az output file nevét (vagy ENTER ha csak a képernyőre kell):"_t);
@@ -77,16 +126,16 @@ bool long_report_question(Run& run) {
   con.end_line();
   put(con, " file neve / ENTER : "_t);
   con.flush();
-  run.report_name = text_answer(run, t.name_limit);
+  run.report_name = text_answer(run, kept_of(t.name_limit));
   con.end_line();
-  if (run.report_name.empty()) return false;
+  if (run.report_name.empty()) return {};
   run.report.create(run.report_name, run.open_report);
   say(con, "Megjegyzés "_t);
   say(con, "  (ne hasznaljon ekezetes karaktereket) "_t);
   say(con, "  (javítás beíráskor csak a <- (Backspace) gombbal lehetséges) "_t);
-  run.remark = text_answer(run, t.remark_limit);
+  const bool header_written = read_remark(run);
   if (t.empty_line_after_remark) con.end_line();
-  return true;
+  return {true, header_written};
 }
 
 std::string module_name(std::string_view argv0, std::string_view fallback) {
@@ -132,9 +181,10 @@ void input_rules(Run& run) {
 }
 
 bool report_question(Run& run) {
-  bool open = run.texts.form == ReportQuestion::short_form ? short_report_question(run) : long_report_question(run);
-  if (open) report_header(run);
-  return open;
+  const Named named =
+      run.texts.form == ReportQuestion::short_form ? short_report_question(run) : long_report_question(run);
+  if (named.open && !named.header_written) report_header(run);
+  return named.open;
 }
 
 void closing(Run& run) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "child.h"
@@ -245,6 +246,78 @@ TEST_P(Faults, LineOf100MegabytesKeepsMemorySmall) {
     EXPECT_LT(ended.peak_kb, bound_kb);
     std::printf("%s, %s: peak %ld KB\n", p.name.c_str(), c.what, ended.peak_kb);
     RecordProperty(std::string(c.ends_normally ? "peak_kb_answer" : "peak_kb_number"), std::to_string(ended.peak_kb));
+  }
+}
+
+// The report name and the remark, each a line of 100 MB: the memory the
+// program takes does not grow with them. A name is kept only as far as a
+// path can be long, which refuses it as the whole line would be (sqmult
+// takes names of any length; the others cut it to their limit); a remark
+// longer than that reaches the report as it is read, whole where the
+// program has no limit (sqmult), cut to the limit elsewhere.
+TEST_P(Faults, TextAnswersOf100MegabytesKeepMemorySmall) {
+  const Program& p = GetParam();
+  constexpr std::size_t size = 100u << 20;
+  constexpr long bound_kb = 32 * 1024;
+  auto run_with = [&](const std::string& name, std::size_t long_line_at, const std::string& remark) {
+    Scene scene;
+    Fd input = memory_input("");
+    write_all(input.get(), p.typed_to_report());
+    const std::string lines[] = {name, remark};
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (i == long_line_at) {
+        const std::string block(1u << 20, lines[i][0]);
+        for (std::size_t written = 0; written < size; written += block.size()) write_all(input.get(), block);
+        write_all(input.get(), "\n");
+      } else {
+        write_all(input.get(), lines[i] + "\n");
+      }
+    }
+    write_all(input.get(), "\n");
+    EXPECT_EQ(::lseek(input.get(), 0, SEEK_SET), 0);
+    Launch launch = scene.launch(p, input.get());
+    launch.peak_helper = PEAK_MEMORY_PATH;
+    launch.timeout = std::chrono::seconds(60);
+    launch.file_size_limit = 2 * size;  // the report takes the whole remark
+    Ended ended = run_child(launch);
+    std::vector<std::string> files = scene.files();
+    std::string report = files.size() == 1 ? read_file(scene.folder / files[0]) : "";
+    EXPECT_GT(ended.peak_kb, 0);
+    EXPECT_LT(ended.peak_kb, bound_kb);
+    if (long_line_at < 2)
+      std::printf("%s, a line of 100 MB for the %s: peak %ld KB\n", p.name.c_str(),
+                  long_line_at == 0 ? "name" : "remark", ended.peak_kb);
+    return std::make_tuple(ended, files, report);
+  };
+
+  {
+    SCOPED_TRACE("the remark");
+    const auto [short_run, short_files, short_report] = run_with("r.txt", 2, "x");
+    const auto [ended, files, report] = run_with("r.txt", 1, "x");
+    EXPECT_TRUE(ended.exited(0)) << ended.how() << "\n" << ended.error;
+    EXPECT_TRUE(ended.console.ends_with(p.closing())) << last_line(ended.console);
+    ASSERT_EQ(files, std::vector<std::string>{"r.txt"});
+    // The report of the same run with the remark "x", that one x standing
+    // for the remark as kept.
+    const std::size_t label = short_report.find(cp1250("Megjegyzés:"));
+    ASSERT_NE(label, std::string::npos);
+    const std::size_t x = short_report.find('x', label);
+    std::string expected = short_report;
+    expected.replace(x, 1, std::string(p.remark_limit == 0 ? size : p.remark_limit, 'x'));
+    EXPECT_EQ(report.size(), expected.size());
+    EXPECT_TRUE(report == expected) << "the report departs from the remark typed";
+  }
+  {
+    SCOPED_TRACE("the name");
+    const auto [ended, files, report] = run_with("a", 0, remark);
+    if (p.name_limit == 0) {
+      EXPECT_TRUE(ends_with_error(ended, p, "Invalid filename"));
+      EXPECT_TRUE(files.empty());
+    } else {
+      EXPECT_TRUE(ended.exited(0)) << ended.how() << "\n" << ended.error;
+      EXPECT_EQ(files, std::vector<std::string>{std::string(p.name_limit, 'a')});
+      EXPECT_NE(report.find(remark), std::string::npos);
+    }
   }
 }
 

@@ -27,6 +27,7 @@ struct Program {
   std::size_t numeric_line;   // the line of to_report that answers a numeric prompt
   bool numeric_line_is_real;  // that prompt reads a real number
   std::size_t name_limit;     // bytes kept of a typed report name; 0: the whole line
+  std::size_t remark_limit;   // the same for the remark
   // The console's last text before the report file is created, and before
   // the report header is written (UTF-8).
   std::string before_create, before_header;
