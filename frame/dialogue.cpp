@@ -80,7 +80,7 @@ bool read_remark(Run& run) {
     std::string().swap(run.remark);
     constexpr std::size_t block = 4096;
     for (std::string part; taken < t.remark_limit; taken += part.size()) {
-      part = run.input.read_line(t.remark_limit - taken < block ? t.remark_limit - taken : block);
+      run.input.read_line_into(part, t.remark_limit - taken < block ? t.remark_limit - taken : block);
       put(run.report, typed(part));
       if (part.size() < block) break;
     }

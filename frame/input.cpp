@@ -45,6 +45,12 @@ void Input::skip_line() {
 
 std::string Input::read_line(std::size_t limit) {
   std::string line;
+  read_line_into(line, limit);
+  return line;
+}
+
+void Input::read_line_into(std::string& line, std::size_t limit) {
+  line.clear();
   found_end_ = at_end();
   for (int byte; (byte = peek()) >= 0 && byte != '\n' && line.size() < limit;) {
     if (byte == '\r') {
@@ -54,7 +60,6 @@ std::string Input::read_line(std::size_t limit) {
     take();
     line.push_back(static_cast<char>(byte));
   }
-  return line;
 }
 
 std::string Input::read_token(std::size_t limit) {

@@ -31,6 +31,9 @@ class Input {
   // bytes; every CR in it is dropped, a lone one too. The LF and any bytes
   // beyond the limit stay in the input.
   std::string read_line(std::size_t limit);
+  // The same into `line`, whose room is kept: for a long line read a block
+  // at a time.
+  void read_line_into(std::string& line, std::size_t limit);
   // Whole numbers: whitespace (bytes up to 32) is skipped across lines, then
   // a token of at most 32 bytes is converted: sign, decimal digits or a
   // hexadecimal prefix ($, x, X, 0x, 0X) and digits. A token that does not
