@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "benchmarks.h"
+#include "bench/benchmarks.h"
 
 int main(int argc, char** argv) {
   std::string_view which = argc > 1 ? argv[1] : "";

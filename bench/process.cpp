@@ -1,4 +1,4 @@
-#include "process.h"
+#include "bench/process.h"
 
 #include <sys/mman.h>
 #include <sys/resource.h>

@@ -25,8 +25,8 @@
 #include <string_view>
 #include <vector>
 
-#include "benchmarks.h"
-#include "process.h"
+#include "bench/benchmarks.h"
+#include "bench/process.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "benchmarks.h"
-#include "process.h"
+#include "bench/benchmarks.h"
+#include "bench/process.h"
 
 namespace {
 

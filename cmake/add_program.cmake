@@ -2,9 +2,10 @@
 #
 # Everything the build makes of one program of the PROGRAMS list, declared in
 # the program's own folder <name>/:
-# - <name>_dialogue: a library of SOURCES; its header <name>.h declares the
-#   routine <name>::dialogue, which runs between the frame's steps, whose
-#   texts are frame::<name>_texts (frame/program_texts.h);
+# - <name>_dialogue: a library of SOURCES and texts.cpp; its header <name>.h
+#   declares the routine <name>::dialogue, which runs between the frame's
+#   steps, and <name>::texts, the table of the frame's texts for it
+#   (frame/program_texts.h), which texts.cpp holds;
 # - the executable <name>: the one main of every program
 #   (frame/program_main.cpp) compiled with that routine and those texts;
 # - with the tests: <name>_tests of TESTS (in memory, with GoogleTest) and
@@ -16,8 +17,8 @@
 # - its installation: the executable in bin/, man/<name>.1 in section 1; on
 #   Windows the .exe at the top of the zip, beside its manual page as text
 #   (cmake/windows-package.cmake).
-# A piece that is missing (the folder's name, the manual page, the
-# transcripts, the dictionary) stops the configuration.
+# A piece that is missing (the folder's name, the header, the texts, the
+# manual page, the transcripts, the dictionary) stops the configuration.
 function(add_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;TESTS")
   if(NOT name IN_LIST PROGRAMS)
@@ -30,24 +31,30 @@ function(add_program name)
   if(NOT arg_SOURCES)
     message(FATAL_ERROR "add_program(${name}): no SOURCES")
   endif()
+  foreach(piece IN ITEMS ${name}.h texts.cpp)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${piece})
+      message(FATAL_ERROR "add_program(${name}): write ${name}/${piece}: ${name}/${name}.h declares "
+                          "${name}::dialogue and ${name}::texts, ${name}/texts.cpp holds the table of the frame's "
+                          "texts (frame/program_texts.h; see sqmult/ for both)")
+    endif()
+  endforeach()
   set(page ${PROJECT_SOURCE_DIR}/man/${name}.1)
   if(NOT EXISTS ${page})
     message(FATAL_ERROR "add_program(${name}): its manual page man/${name}.1 is missing")
   endif()
 
-  add_library(${name}_dialogue STATIC ${arg_SOURCES})
-  target_include_directories(${name}_dialogue PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  add_library(${name}_dialogue STATIC ${arg_SOURCES} texts.cpp)
   target_link_libraries(${name}_dialogue PUBLIC frame)
 
   add_executable(${name} ${PROJECT_SOURCE_DIR}/frame/program_main.cpp)
   target_compile_definitions(${name} PRIVATE
-    PROGRAM_HEADER="${name}.h" PROGRAM_TEXTS=frame::${name}_texts PROGRAM_ROUTINE=${name}::dialogue)
+    PROGRAM_HEADER="${name}/${name}.h" PROGRAM_TEXTS=${name}::texts PROGRAM_ROUTINE=${name}::dialogue)
   target_link_libraries(${name} PRIVATE ${name}_dialogue program_runtime)
 
   if(BUILD_TESTING)
     if(arg_TESTS)
       add_executable(${name}_tests ${arg_TESTS})
-      target_link_libraries(${name}_tests PRIVATE ${name}_dialogue frame_in_memory_run test_support GTest::gtest_main)
+      target_link_libraries(${name}_tests PRIVATE ${name}_dialogue in_memory_run test_support GTest::gtest_main)
       gtest_discover_tests(${name}_tests PROPERTIES TIMEOUT 120)
     endif()
     add_transcript_tests(${name})
@@ -59,7 +66,7 @@ function(add_program name)
     endif()
     add_executable(${name}_fuzz ${PROJECT_SOURCE_DIR}/fuzz/fuzz_program.cpp)
     target_compile_definitions(${name}_fuzz PRIVATE
-      FUZZ_HEADER="${name}.h" FUZZ_TEXTS=frame::${name}_texts FUZZ_ROUTINE=${name}::dialogue)
+      FUZZ_HEADER="${name}/${name}.h" FUZZ_TEXTS=${name}::texts FUZZ_ROUTINE=${name}::dialogue)
     target_link_libraries(${name}_fuzz PRIVATE fuzz_run_one ${name}_dialogue)
     target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
   endif()
@@ -72,12 +79,10 @@ function(add_program name)
   endif()
 endfunction()
 
-# add_transcript_tests(<program>): one test executable, <program>_transcripts,
-# that runs the program's executable on every fixture in
-# tests/transcripts/<program>/*.transcript. Each fixture is a test named
-# <program>.<fixture>; tests are listed when ctest runs, and the executable is
-# relinked whenever fixtures are added, removed or renamed, so the list is
-# current after a build.
+# add_transcript_tests(<program>): one test executable, <program>_transcripts
+# (tests/transcript/harness.cmake), that runs the program's executable on
+# every fixture in tests/transcripts/<program>/*.transcript. The tests are
+# listed when ctest runs, so the list is current after a build.
 function(add_transcript_tests program)
   set(fixtures ${PROJECT_SOURCE_DIR}/tests/transcripts/${program})
   # Adding a fixture to a folder that had none reconfigures; from then on the
@@ -93,14 +98,8 @@ function(add_transcript_tests program)
     return()
   endif()
   set(test_target ${program}_transcripts)
-  add_executable(${test_target} ${PROJECT_SOURCE_DIR}/tests/transcript/transcript_main.cpp)
-  target_link_libraries(${test_target} PRIVATE transcript_harness)
-  target_compile_definitions(${test_target} PRIVATE
-    TRANSCRIPT_PROGRAM_NAME="${program}"
-    TRANSCRIPT_PROGRAM_PATH="$<TARGET_FILE:${program}>"
-    TRANSCRIPT_FIXTURE_DIR="${fixtures}")
+  add_transcript_executable(${test_target} ${program} $<TARGET_FILE:${program}> ${fixtures})
   add_dependencies(${test_target} ${program})
-  set_property(TARGET ${test_target} APPEND PROPERTY LINK_DEPENDS ${fixtures})
   gtest_discover_tests(${test_target} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 60 LABELS transcript)
 endfunction()
 

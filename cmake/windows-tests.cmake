@@ -19,14 +19,3 @@ if(WINE AND CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine-run")
 elseif(NOT WINE)
   message(STATUS "wine not found: the tests are built but cannot run here (Debian: apt-get install wine)")
 endif()
-
-# The frame steps alone, for their transcripts, which tools/test-windows
-# runs from Linux as it runs the programs' own. The program whose texts they
-# show is the name they are started by: under wine that is the file's name,
-# so there is a copy named after each program in frame_steps/.
-add_executable(frame_steps tests/frame_steps/frame_steps.cpp)
-target_link_libraries(frame_steps PRIVATE frame)
-foreach(program IN LISTS PROGRAMS)
-  add_custom_command(TARGET frame_steps POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:frame_steps> ${CMAKE_BINARY_DIR}/frame_steps/${program}.exe)
-endforeach()

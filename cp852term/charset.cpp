@@ -1,4 +1,4 @@
-#include "charset.h"
+#include "cp852term/charset.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "charset.h"
+#include "cp852term/charset.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/code_pages.h"
+#include "tests/support/code_pages.h"
 
 namespace {
 

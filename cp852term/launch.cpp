@@ -1,4 +1,4 @@
-#include "launch.h"
+#include "cp852term/launch.h"
 
 #include <unistd.h>
 
@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "write_all.h"
+#include "platform/write_all.h"
 
 namespace cp852term {
 
 void say_error(std::string_view text) {
   // When standard error fails, nowhere is left to say it.
-  frame::write_all(2, "cp852term: " + std::string(text) + "\n");
+  platform::write_all(2, "cp852term: " + std::string(text) + "\n");
 }
 
 int exec_program(const std::filesystem::path& program) {

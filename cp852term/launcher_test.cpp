@@ -24,13 +24,13 @@
 #include <thread>
 #include <vector>
 
-#include "fixture.h"
-#include "support/code_pages.h"
-#include "support/files.h"
-#include "support/process.h"
-#include "support/temp_folder.h"
-#include "support/terminal.h"
-#include "version.h"
+#include "generated/version.h"
+#include "tests/support/code_pages.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/terminal.h"
+#include "tests/transcript/fixture.h"
 
 namespace {
 

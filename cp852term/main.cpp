@@ -20,12 +20,12 @@
 #include <string>
 #include <string_view>
 
-#include "charset.h"
-#include "launch.h"
-#include "programs.h"
-#include "session.h"
-#include "version.h"
-#include "write_all.h"
+#include "cp852term/charset.h"
+#include "cp852term/launch.h"
+#include "cp852term/programs.h"
+#include "cp852term/session.h"
+#include "generated/version.h"
+#include "platform/write_all.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ std::string usage() {
 // The answer to --help or --version; one that cannot be written is the
 // launcher's own failure.
 int answer(const std::string& text) {
-  if (frame::write_all(1, text)) return 0;
+  if (platform::write_all(1, text)) return 0;
   say_error(std::string("write error: ") + std::strerror(errno));
   return exit_failure;
 }

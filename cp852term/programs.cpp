@@ -1,4 +1,4 @@
-#include "programs.h"
+#include "cp852term/programs.h"
 
 #include <unistd.h>
 

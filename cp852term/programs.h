@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "program_list.h"
+#include "generated/program_list.h"
 
 namespace cp852term {
 

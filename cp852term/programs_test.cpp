@@ -1,12 +1,12 @@
-#include "programs.h"
+#include "cp852term/programs.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "support/files.h"
-#include "support/temp_folder.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

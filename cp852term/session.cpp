@@ -2,7 +2,7 @@
 // editing of a terminal in 8-bit mode; the launcher puts the user's terminal
 // in raw mode and carries the bytes across, one event at a time: a signal,
 // the program's output, the keys typed.
-#include "session.h"
+#include "cp852term/session.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,8 +20,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "charset.h"
-#include "launch.h"
+#include "cp852term/charset.h"
+#include "cp852term/launch.h"
 
 namespace cp852term {
 

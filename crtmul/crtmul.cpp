@@ -28,14 +28,14 @@
 // writes its own lines, to the console and, once the report is open, to the
 // report, and the arithmetic between them is kept in small functions of its
 // own.
-#include "crtmul.h"
+#include "crtmul/crtmul.h"
 
 #include <array>
 #include <cstdint>
 #include <limits>
 
-#include "checked.h"
-#include "size_estimate.h"
+#include "crtmul/size_estimate.h"
+#include "numbers/checked.h"
 
 namespace crtmul {
 

@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "dialogue.h"
-#include "euclid.h"
+#include "crtmul/euclid.h"
+#include "frame/dialogue.h"
 
 namespace crtmul {
 
@@ -11,6 +11,9 @@ namespace crtmul {
 // or the product of two numbers rebuilt from its residues, from the opening
 // to the closing.
 void dialogue(frame::Run& run);
+
+// What the frame steps write for it (texts.cpp).
+extern const frame::ProgramTexts texts;
 
 // What the dialogue makes of a Euclid routine's outcome: its result or, when
 // the routine stopped for whatever reason, the console line " túl sok lépés"

@@ -1,9 +1,9 @@
 // Whole runs of the dialogue, in-process on memory files: the solutions it
 // prints are checked against the system typed, over many random systems and
 // products.
-#include "crtmul.h"
-#include "in_memory_run.h"
-#include "support/temp_folder.h"
+#include "crtmul/crtmul.h"
+#include "tests/support/in_memory_run.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,18 +19,18 @@
 namespace crtmul {
 namespace {
 
-using frame::Wide;
-using frame::operator""_t;
+using numbers::Wide;
+using numbers::operator""_t;
 constexpr std::int64_t min64 = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t max64 = std::numeric_limits<std::int64_t>::max();
 
 using frame::testing::Outcome;
 
 Outcome run_on(const std::string& typed) {
-  return frame::testing::run_in_memory(frame::crtmul_texts, dialogue, typed, "crtmul");
+  return frame::testing::run_in_memory(crtmul::texts, dialogue, typed, "crtmul");
 }
 
-std::string text(frame::Text t) { return std::string(t.console); }
+std::string text(numbers::Text t) { return std::string(t.console); }
 // 128-bit values compared as their decimal text, which the test output shows.
 std::string dec(Wide v) { return frame::testing::console_text(v); }
 

@@ -1,18 +1,18 @@
-#include "euclid.h"
+#include "crtmul/euclid.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <utility>
 
-#include "checked.h"
-#include "format.h"
+#include "frame/format.h"
+#include "numbers/checked.h"
 
 namespace crtmul {
 
-using frame::int_div;
-using frame::int_mod;
-using frame::Wide;
+using numbers::int_div;
+using numbers::int_mod;
+using numbers::Wide;
 
 namespace {
 

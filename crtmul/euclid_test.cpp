@@ -1,6 +1,6 @@
 // The Euclid routines called directly: tables of known results and stops,
 // properties over random operands, and what the dialogue makes of a stop.
-#include "euclid.h"
+#include "crtmul/euclid.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,15 +14,15 @@
 #include <random>
 #include <string>
 
-#include "crtmul.h"
-#include "in_memory_run.h"
-#include "support/temp_folder.h"
+#include "crtmul/crtmul.h"
+#include "tests/support/in_memory_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace crtmul {
 namespace {
 
-using frame::Wide;
-using frame::operator""_t;
+using numbers::Wide;
+using numbers::operator""_t;
 constexpr std::int64_t min64 = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t max64 = std::numeric_limits<std::int64_t>::max();
 // Consecutive Fibonacci numbers, the operands that need the most division
@@ -203,7 +203,7 @@ TEST(Stop, EndsTheRunAtOnceLeavingTheReportUnclosed) {
     stopping_call = c.call;
     int in = frame::testing::memory_file(""), out = frame::testing::memory_file(""),
         err = frame::testing::memory_file("");
-    int code = frame::run_program(frame::crtmul_texts, report_then_stop, "crtmul", frame::Descriptors{in, out, err});
+    int code = frame::run_program(crtmul::texts, report_then_stop, "crtmul", frame::Descriptors{in, out, err});
     EXPECT_EQ(code, 0) << c.what;
     std::string console = frame::testing::read_all(out);
     EXPECT_EQ(console, "before\r\n t\xA3l sok l\x82p\x82s\r\n") << c.what;

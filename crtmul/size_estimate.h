@@ -8,20 +8,22 @@
 
 #include <cstdint>
 
-#include "checked.h"
-#include "extended.h"
+#include "numbers/checked.h"
+#include "numbers/extended.h"
 
 namespace crtmul {
 
-inline const frame::Extended size_constant = *frame::read_decimal("2.30258509");
+inline const numbers::Extended size_constant = *numbers::read_decimal("2.30258509");
 
 // ln|x|, exact in its argument: every 64-bit magnitude is exact in 80 bits.
-inline frame::Extended ln_magnitude(std::int64_t x) { return frame::checked_log(frame::fabs(frame::Extended(x))); }
+inline numbers::Extended ln_magnitude(std::int64_t x) {
+  return numbers::checked_log(numbers::fabs(numbers::Extended(x)));
+}
 
 // The estimate of one number, and of a product from the sum of the two
 // logarithms (not the sum of two estimates, which rounds differently).
-inline frame::Extended size_estimate(std::int64_t x) { return ln_magnitude(x) / size_constant; }
-inline frame::Extended size_estimate_of_product(std::int64_t u, std::int64_t v) {
+inline numbers::Extended size_estimate(std::int64_t x) { return ln_magnitude(x) / size_constant; }
+inline numbers::Extended size_estimate_of_product(std::int64_t u, std::int64_t v) {
   return (ln_magnitude(u) + ln_magnitude(v)) / size_constant;
 }
 

@@ -1,4 +1,4 @@
-#include "size_estimate.h"
+#include "crtmul/size_estimate.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 namespace crtmul {
 namespace {
 
-using frame::Extended;
+using numbers::Extended;
 
 // Just above the decimal logarithm: a limit of k refuses 10^k itself.
 TEST(SizeEstimate, LiesJustAboveTheDecimalLogarithm) {
-  const Extended tolerance = *frame::read_decimal("1e-7");
+  const Extended tolerance = *numbers::read_decimal("1e-7");
   std::int64_t power = 1;
   for (int k = 1; k <= 18; ++k) {
     power *= 10;
@@ -41,8 +41,8 @@ TEST(SizeEstimate, OfAProductFromTheTwoLogarithms) {
 // in the last bit.
 TEST(SizeEstimate, TakesTheLogarithmOfTheBuild) {
   constexpr std::int64_t x = 999999999999999999;
-#if defined(FRAME_EXTENDED_IS_SOFT)
-  EXPECT_EQ(ln_magnitude(x), frame::SoftExtended::from_bits(0xa5c93f995ffdc199, 0x4004));
+#if defined(NUMBERS_EXTENDED_IS_SOFT)
+  EXPECT_EQ(ln_magnitude(x), numbers::SoftExtended::from_bits(0xa5c93f995ffdc199, 0x4004));
 #else
   EXPECT_EQ(ln_magnitude(x), std::log(static_cast<long double>(x)));
 #endif
@@ -52,8 +52,8 @@ TEST(SizeEstimate, ZeroHasNone) {
   try {
     size_estimate(std::int64_t{0});
     ADD_FAILURE() << "zero had an estimate";
-  } catch (const frame::Failure& f) {
-    EXPECT_EQ(f.kind, frame::ErrorKind::float_div_by_zero);
+  } catch (const numbers::Failure& f) {
+    EXPECT_EQ(f.kind, numbers::ErrorKind::float_div_by_zero);
   }
 }
 

@@ -1,12 +1,12 @@
-#include "channel.h"
+#include "frame/channel.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 
-#include "failure.h"
-#include "platform.h"
-#include "write_all.h"
+#include "numbers/failure.h"
+#include "platform/platform.h"
+#include "platform/write_all.h"
 
 namespace frame {
 
@@ -22,11 +22,11 @@ void Channel::attach(int fd, bool line_flush) {
 
 void Channel::create(std::string_view name, Opener opener) {
   // A NUL byte cannot stand in a path: refuse before anything is created.
-  if (name.empty() || name.find('\0') != std::string_view::npos) fail(ErrorKind::io, "Invalid filename");
+  if (name.empty() || name.find('\0') != std::string_view::npos) fail(ErrorKind::io, std::string(invalid_filename));
   int fd;
   if (opener) {
     fd = opener(typed_in_utf8(name).c_str());
-    if (fd < 0) fail(ErrorKind::io, file_error_message(errno));
+    if (fd < 0) fail(ErrorKind::io, platform::file_error_message(errno));
   } else {
     fd = platform::create_file(name);
   }
@@ -94,9 +94,9 @@ void Channel::close() {
 void Channel::write_out(const char* bytes, std::size_t count) {
   if (kind_ == Kind::console) {
     // A terminal or pipe may take part of a block; the rest follows.
-    if (!write_all(fd_, std::string_view(bytes, count))) {
+    if (!platform::write_all(fd_, std::string_view(bytes, count))) {
       failed_ = true;
-      fail(ErrorKind::io, io_error_message(errno));
+      fail(ErrorKind::io, platform::io_error_message(errno));
     }
     return;
   }

@@ -13,9 +13,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "codepage.h"
+#include "numbers/codepage.h"
 
 namespace frame {
+
+// The frame speaks the numbers' vocabulary: Extended, Text, fail.
+using namespace numbers;
 
 class Channel {
  public:

@@ -1,5 +1,5 @@
-#include "channel.h"
-#include "in_memory_run.h"
+#include "frame/channel.h"
+#include "tests/support/in_memory_run.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <string>
 
-#include "failure.h"
-#include "support/files.h"
-#include "support/temp_folder.h"
+#include "numbers/failure.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace frame {
 namespace {

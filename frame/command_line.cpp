@@ -1,12 +1,12 @@
-#include "command_line.h"
+#include "frame/command_line.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
-#include "platform.h"
-#include "version.h"
-#include "write_all.h"
+#include "generated/version.h"
+#include "platform/platform.h"
+#include "platform/write_all.h"
 
 namespace frame {
 
@@ -48,9 +48,9 @@ int program_main(const ProgramTexts& texts, void (*routine)(Run&), int argc, con
   Request request = argc > 1 ? requested(std::span(argv + 1, static_cast<std::size_t>(argc - 1))) : Request::dialogue;
   if (request == Request::dialogue) return run_program(texts, routine, argv0, fds);
 
-  if (write_all(fds.output, request == Request::help ? usage(texts) : version(texts))) return 0;
+  if (platform::write_all(fds.output, request == Request::help ? usage(texts) : version(texts))) return 0;
   const int error = errno;
-  write_all(fds.error, std::string(texts.name) + ": write error: " + std::strerror(error) + "\n");
+  platform::write_all(fds.error, std::string(texts.name) + ": write error: " + std::strerror(error) + "\n");
   return 1;
 }
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "dialogue.h"
-#include "program_texts.h"
+#include "frame/dialogue.h"
+#include "frame/program_texts.h"
 
 namespace frame {
 

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "frame/command_line.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "in_memory_run.h"
-#include "version.h"
+#include "generated/program_texts.h"
+#include "generated/version.h"
+#include "tests/support/in_memory_run.h"
 
 namespace frame {
 namespace {
@@ -48,7 +49,7 @@ TEST(CommandLine, OnlyHelpAndVersionAreAskedForTheFirstOfThemWins) {
 // The usage is read on terminals of any character set, also before the
 // user knows of cp852term: plain ASCII in lines of a plain terminal's width.
 TEST(CommandLine, EveryProgramsUsageIsItsOwnInPlainAscii) {
-  for (const ProgramTexts* texts : {&sqmult_texts, &remdiv_texts, &gcdeq_texts, &crtmul_texts, &trialdiv_texts}) {
+  for (const ProgramTexts* texts : project::program_texts) {
     const std::string name(texts->name);
     SCOPED_TRACE(name);
     const std::string text = usage(*texts);
@@ -82,7 +83,7 @@ Ended start(std::vector<const char*> argv, int output = -1) {
   int in = memory_file("5\n"), out = output >= 0 ? output : memory_file(""), err = memory_file("");
   dialogue_ran = false;
   int code =
-      program_main(sqmult_texts, dialogue, static_cast<int>(argv.size()), argv.data(), Descriptors{in, out, err});
+      program_main(sqmult::texts, dialogue, static_cast<int>(argv.size()), argv.data(), Descriptors{in, out, err});
   Ended ended{code, output >= 0 ? "" : read_all(out), read_all(err), ::lseek(in, 0, SEEK_CUR)};
   for (int fd : {in, out, err}) ::close(fd);
   return ended;
@@ -94,7 +95,7 @@ TEST(CommandLine, HelpAndVersionAreAllThatRuns) {
     Ended ended = start({"/usr/bin/sqmult", option});
     EXPECT_EQ(ended.exit_code, 0);
     EXPECT_FALSE(dialogue_ran);
-    EXPECT_EQ(ended.output, std::string_view(option) == "--help" ? usage(sqmult_texts) : version(sqmult_texts));
+    EXPECT_EQ(ended.output, std::string_view(option) == "--help" ? usage(sqmult::texts) : version(sqmult::texts));
     EXPECT_EQ(ended.error, "");
     EXPECT_EQ(ended.input_read, 0) << "nothing is read";
   }

@@ -1,9 +1,9 @@
-#include "dialogue.h"
+#include "frame/dialogue.h"
 
 #include <unistd.h>
 
-#include "platform.h"
-#include "write_all.h"
+#include "platform/platform.h"
+#include "platform/write_all.h"
 
 namespace frame {
 
@@ -255,7 +255,7 @@ int run_program(const ProgramTexts& texts, void (*routine)(Run&), std::string_vi
       run.console.flush_all();  // a console that failed already is not tried again
     } catch (const Failure&) {
     }
-    write_all(run.error_fd, error_report(failure, run.module));  // if it fails, nowhere is left to tell it
+    platform::write_all(run.error_fd, error_report(failure, run.module));  // if it fails, nowhere is left to tell it
     return 1;
   }
 }

@@ -17,12 +17,12 @@
 #include <string>
 #include <string_view>
 
-#include "channel.h"
-#include "codepage.h"
-#include "failure.h"
-#include "format.h"
-#include "input.h"
-#include "program_texts.h"
+#include "frame/channel.h"
+#include "frame/error_report.h"
+#include "frame/format.h"
+#include "frame/input.h"
+#include "frame/program_texts.h"
+#include "numbers/codepage.h"
 
 namespace frame {
 

@@ -1,10 +1,13 @@
-#include "dialogue.h"
-#include "in_memory_run.h"
+#include "frame/dialogue.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
+
+#include "sqmult/sqmult.h"
+#include "tests/support/in_memory_run.h"
+#include "trialdiv/trialdiv.h"
 
 namespace frame {
 namespace {
@@ -14,7 +17,7 @@ using testing::read_all;
 
 // Runs `routine` as a whole program run on the typed bytes.
 Outcome run_on(const std::string& typed, void (*routine)(Run&), std::string_view argv0 = "/usr/bin/sqmult") {
-  return testing::run_in_memory(sqmult_texts, routine, typed, argv0);
+  return testing::run_in_memory(sqmult::texts, routine, typed, argv0);
 }
 
 TEST(RunProgram, EveryEndingGivesItsExitCode) {
@@ -120,7 +123,7 @@ TEST(WrittenOnce, BothChannelsWhileTheReportIsOpenAndTheConsoleAlone) {
   for (bool named : {true, false}) {
     opened_report = -1;
     Outcome o =
-        testing::run_in_memory(trialdiv_texts, both_channels, named ? "r.txt\n\n" : "\n", "trialdiv", open_in_memory);
+        testing::run_in_memory(trialdiv::texts, both_channels, named ? "r.txt\n\n" : "\n", "trialdiv", open_in_memory);
     EXPECT_EQ(o.exit_code, 0);
     EXPECT_TRUE(o.console.ends_with(console_lines)) << named << ": " << o.console;
     if (named) {
@@ -137,13 +140,13 @@ TEST(WrittenOnce, BothChannelsWhileTheReportIsOpenAndTheConsoleAlone) {
 
 TEST(RunProgram, ReportsOpenThroughTheGivenOpener) {
   const std::string typed = "/etc/passwd\nremark\n";
-  EXPECT_EQ(testing::run_in_memory(trialdiv_texts, name_and_line, typed, "trialdiv", open_in_memory).exit_code, 0);
+  EXPECT_EQ(testing::run_in_memory(trialdiv::texts, name_and_line, typed, "trialdiv", open_in_memory).exit_code, 0);
   std::string report = read_all(opened_report);
   EXPECT_TRUE(report.starts_with(" filen\xE9v: /etc/passwd\r\n")) << report.substr(0, 40);
   EXPECT_TRUE(report.ends_with("body\r\n"));
   ::close(opened_report);
 
-  Outcome refused = testing::run_in_memory(trialdiv_texts, name_and_line, typed, "trialdiv", refuse_access);
+  Outcome refused = testing::run_in_memory(trialdiv::texts, name_and_line, typed, "trialdiv", refuse_access);
   EXPECT_EQ(refused.exit_code, 1);
   EXPECT_TRUE(refused.error.ends_with(".\r\nFile access denied.\r\n\r\n"));
 }

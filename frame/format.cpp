@@ -1,4 +1,4 @@
-#include "format.h"
+#include "frame/format.h"
 
 #include <algorithm>
 #include <cstdint>

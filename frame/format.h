@@ -15,13 +15,15 @@
 #include <string_view>
 #include <type_traits>
 
-#include "channel.h"
-#include "codepage.h"
-#include "extended.h"
+#include "frame/channel.h"
+#include "numbers/codepage.h"
+#include "numbers/extended.h"
+#include "numbers/wide.h"
 
 namespace frame {
 
-using Wide = __int128;
+// The frame speaks the numbers' vocabulary: Extended, Text, fail.
+using namespace numbers;
 
 // The decimal digits of |value| with no leading zeros, "-" first when
 // negative, written just before `end` in a buffer of at least decimal_room

@@ -1,4 +1,4 @@
-#include "format.h"
+#include "frame/format.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <random>
 
-#include "in_memory_run.h"
+#include "tests/support/in_memory_run.h"
 
 namespace frame {
 namespace {
@@ -97,7 +97,7 @@ TEST(Format, RealCases) {
 
 // Where long double is the x87's type, the C library's expansion of it is
 // the reference, for the hardware type and for the software one alike.
-#if defined(FRAME_X87_LONG_DOUBLE)
+#if defined(NUMBERS_X87_LONG_DOUBLE)
 // The same rounding from the C library's exact expansion: for x below 10 the
 // value to 17 decimals, from 10 up to 18 significant digits, then the next
 // digit after the kept decimals rounding up from 5.

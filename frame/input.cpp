@@ -1,4 +1,4 @@
-#include "input.h"
+#include "frame/input.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "failure.h"
+#include "numbers/failure.h"
+#include "platform/platform.h"
 
 namespace frame {
 
@@ -16,7 +17,7 @@ int Input::peek() {
     ssize_t n;
     do n = ::read(fd_, buffer_.data(), buffer_.size());
     while (n < 0 && errno == EINTR);
-    if (n < 0) fail(ErrorKind::io, io_error_message(errno));
+    if (n < 0) fail(ErrorKind::io, platform::io_error_message(errno));
     pos_ = 0;
     len_ = static_cast<std::size_t>(n);
     if (n == 0) {

@@ -1,5 +1,5 @@
-#include "input.h"
-#include "in_memory_run.h"
+#include "frame/input.h"
+#include "tests/support/in_memory_run.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "failure.h"
+#include "numbers/failure.h"
 
 namespace frame {
 namespace {
@@ -171,7 +171,7 @@ TEST(Input, RealNumbers) {
     Extended zero = negative_zero.input.read_real();
     EXPECT_TRUE(zero == 0 && signbit(zero)) << typed;
   }
-#if defined(FRAME_X87_LONG_DOUBLE)
+#if defined(NUMBERS_X87_LONG_DOUBLE)
   // What the C library's strtold gives, bit for bit; the token stops after
   // 64 bytes.
   const std::string tokens[] = {

@@ -2,6 +2,6 @@
 // cmake/add_program.cmake): PROGRAM_HEADER, PROGRAM_TEXTS and PROGRAM_ROUTINE
 // name the program's header, its frame texts and its dialogue routine.
 #include PROGRAM_HEADER
-#include "command_line.h"
+#include "frame/command_line.h"
 
 int main(int argc, char** argv) { return frame::program_main(PROGRAM_TEXTS, PROGRAM_ROUTINE, argc, argv); }

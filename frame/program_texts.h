@@ -1,13 +1,15 @@
-// What the frame steps write for each program: one table per program
-// (program_texts.cpp), with every difference between the five side by side.
+// What the frame steps write for a program: one table each, which the
+// program's folder hands the frame (<program>/texts.cpp, the table
+// <program>::texts), with every way the programs differ from one another.
+// tools/texts_side_by_side shows the tables side by side.
 #pragma once
 
 #include <cstddef>
 #include <span>
 #include <string_view>
 
-#include "codepage.h"
-#include "input.h"
+#include "frame/input.h"
+#include "numbers/codepage.h"
 
 namespace frame {
 
@@ -57,10 +59,10 @@ struct ProgramTexts {
   bool empty_line_after_final_pause;
 };
 
-extern const ProgramTexts sqmult_texts;
-extern const ProgramTexts remdiv_texts;
-extern const ProgramTexts gcdeq_texts;
-extern const ProgramTexts crtmul_texts;
-extern const ProgramTexts trialdiv_texts;
+// Texts that several programs share.
+inline constexpr Text book_citation = " A program   Tuvarin - Helkomb: Obrantek :"_t;
+inline constexpr Text correction_hint_indented_3 = "   (javítás csak a <- (Backspace) gombbal lehetséges) "_t;
+inline constexpr Text correction_hint_indented_2 = "  (javítás csak a <- (Backspace) gombbal lehetséges) "_t;
+inline constexpr Text plain_version_line[] = {" version: 2011.01.01. "_t};
 
 }  // namespace frame

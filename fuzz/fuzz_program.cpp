@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include FUZZ_HEADER
-#include "run_one.h"
+#include "fuzz/run_one.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::run_one(data, size, FUZZ_TEXTS, FUZZ_ROUTINE);

@@ -1,4 +1,4 @@
-#include "run_one.h"
+#include "fuzz/run_one.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dialogue.h"
+#include "frame/dialogue.h"
 
 namespace fuzz {
 

@@ -1,4 +1,4 @@
-#include "euclid.h"
+#include "gcdeq/euclid.h"
 
 namespace gcdeq {
 

@@ -4,7 +4,7 @@
 // linear Diophantine equation Ax+By=C. Each function returns its step table
 // or result; the dialogue decides what to show of it.
 //
-// Every value is 128 bits wide (frame::Wide): the operands are 64-bit input
+// Every value is 128 bits wide (numbers::Wide): the operands are 64-bit input
 // or its magnitude (2^63 included), and no value formed here exceeds 2^126
 // in size (see gcdeq.cpp).
 #pragma once
@@ -12,11 +12,11 @@
 #include <optional>
 #include <vector>
 
-#include "format.h"
+#include "frame/format.h"
 
 namespace gcdeq {
 
-using frame::Wide;
+using numbers::Wide;
 
 inline Wide magnitude(Wide v) { return v < 0 ? -v : v; }
 

@@ -2,8 +2,8 @@
 // back-substitution's chain and the Diophantine solution, on the worked
 // example, the edge cases of the step count, and random numbers up to the
 // 64-bit extremes.
-#include "euclid.h"
-#include "test_arithmetic.h"
+#include "gcdeq/euclid.h"
+#include "gcdeq/test_arithmetic.h"
 
 #include <gtest/gtest.h>
 

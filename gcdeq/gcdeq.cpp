@@ -22,7 +22,7 @@
 // is one solution, and x = x0 + k*B/d, y = y0 - k*A/d (k an integer) all of
 // them, the signs of the steps chosen so that A*x + B*y stays C.
 //
-// Every value is carried in 128 bits (frame::Wide). A 64-bit input can need
+// Every value is carried in 128 bits (numbers::Wide). A 64-bit input can need
 // more: |-2^63| and the normalised C = 2^63 have no 64-bit form, and the
 // coefficients, x0 and y0 of an equation near 10^18 leave 64 bits. 128 bits
 // always suffice: the operands are at most 2^63, every coefficient of the
@@ -32,11 +32,11 @@
 //
 // The arithmetic is in euclid.cpp; this file is the dialogue, one function
 // for each thing the student sees.
-#include "gcdeq.h"
+#include "gcdeq/gcdeq.h"
 
 #include <optional>
 
-#include "euclid.h"
+#include "gcdeq/euclid.h"
 
 namespace gcdeq {
 

@@ -3,9 +3,9 @@
 // coefficient of the Euclid mode, and for the equation Ax+By=C the
 // particular and general solutions of both ways, over random equations up to
 // 10^18 and the 64-bit extremes.
-#include "gcdeq.h"
-#include "in_memory_run.h"
-#include "test_arithmetic.h"
+#include "gcdeq/gcdeq.h"
+#include "gcdeq/test_arithmetic.h"
+#include "tests/support/in_memory_run.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,11 +21,11 @@
 
 namespace {
 
-using frame::Wide;
 using gcdeq::testing::decimal;
 using gcdeq::testing::gcd64;
 using gcdeq::testing::magnitude64;
 using gcdeq::testing::solves;
+using numbers::Wide;
 using std::int64_t;
 
 constexpr int64_t min64 = std::numeric_limits<int64_t>::min();
@@ -35,7 +35,7 @@ constexpr int64_t max64 = std::numeric_limits<int64_t>::max();
 std::vector<std::string> console_of(const std::vector<std::string>& typed) {
   std::string input;
   for (const std::string& line : typed) input += line + "\n";
-  auto [code, console, error] = frame::testing::run_in_memory(frame::gcdeq_texts, gcdeq::dialogue, input, "gcdeq");
+  auto [code, console, error] = frame::testing::run_in_memory(gcdeq::texts, gcdeq::dialogue, input, "gcdeq");
   EXPECT_EQ(code, 0);
   EXPECT_EQ(error, "");
   std::vector<std::string> lines;

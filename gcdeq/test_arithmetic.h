@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "format.h"
+#include "frame/format.h"
 
 namespace gcdeq::testing {
 
-using frame::Wide;
+using numbers::Wide;
 
 inline std::uint64_t magnitude64(std::int64_t v) {
   return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);

@@ -1,13 +1,13 @@
-#include "polynomial.h"
+#include "remdiv/polynomial.h"
 
-#include "checked.h"
+#include "numbers/checked.h"
 
 namespace remdiv {
 
-using frame::checked;
-using frame::checked_div;
-using frame::Extended;
-using frame::to_double;
+using numbers::checked;
+using numbers::checked_div;
+using numbers::Extended;
+using numbers::to_double;
 
 std::int32_t true_degree(const Coefficients& a) {
   for (std::int32_t i = max_degree; i > 0; --i)
@@ -61,7 +61,7 @@ LongDivision divide(const Polynomial& dividend, const Polynomial& divisor) {
     division.quotient.degree = dividend.degree - divisor.degree;
     try {
       run_steps(division, working, dividend.degree, divisor, division.quotient.degree);
-    } catch (const frame::Failure& failure) {
+    } catch (const numbers::Failure& failure) {
       division.stop = failure;
       return division;
     }

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "extended.h"
-#include "failure.h"
+#include "numbers/extended.h"
+#include "numbers/failure.h"
 
 namespace remdiv {
 
@@ -25,9 +25,9 @@ struct Polynomial {
 // A coefficient counts as zero up to 10^-10 in absolute value, compared in
 // 80 bits. No double equals this value, so "above it" and "not below it"
 // agree everywhere.
-inline const frame::Extended zero_threshold = *frame::read_decimal("1e-10");
+inline const numbers::Extended zero_threshold = *numbers::read_decimal("1e-10");
 
-inline bool counts_as_nonzero(double a) { return frame::fabs(frame::Extended(a)) > zero_threshold; }
+inline bool counts_as_nonzero(double a) { return numbers::fabs(numbers::Extended(a)) > zero_threshold; }
 
 // The highest position whose coefficient counts as non-zero, 0 when none
 // does; all 61 positions are looked at, whatever degree was typed.
@@ -55,7 +55,7 @@ struct LongDivision {
   // The arithmetic error that ended the division: the steps hold what was
   // done before it, the step that failed too when its quotient term was
   // found; the quotient and remainder are then incomplete.
-  std::optional<frame::Failure> stop;
+  std::optional<numbers::Failure> stop;
 };
 
 // Divides the dividend by the divisor, each given with its true degree; the

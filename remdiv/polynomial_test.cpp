@@ -1,7 +1,7 @@
 // The arithmetic of remdiv called directly: the true degree, the division's
 // identity and degrees over random polynomials, its 80-bit rounding rules,
 // and the error that stops it.
-#include "polynomial.h"
+#include "remdiv/polynomial.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace remdiv {
 namespace {
 
-using frame::Extended;
+using numbers::Extended;
 
 Polynomial polynomial(const std::vector<double>& lowest_first) {
   Polynomial a;
@@ -146,9 +146,9 @@ TEST(Divide, RealCoefficientsLeaveARemainderBelowTheDivisorsDegree) {
       Extended sum = r.at[i], magnitude = std::fabs(p.at[i]);
       for (std::int32_t j = 0; j <= q.degree && j <= i; ++j) {
         sum += Extended(q.at[j]) * s.at[i - j];
-        magnitude += frame::fabs(Extended(q.at[j]) * s.at[i - j]);
+        magnitude += numbers::fabs(Extended(q.at[j]) * s.at[i - j]);
       }
-      EXPECT_LE(frame::fabs(sum - p.at[i]), 1e-12 * magnitude + 1e-10) << "x^" << i;
+      EXPECT_LE(numbers::fabs(sum - p.at[i]), 1e-12 * magnitude + 1e-10) << "x^" << i;
     }
     expect_steps_of(division, p, q);
   }
@@ -175,7 +175,7 @@ TEST(Divide, RoundsLikeTheEightyBitArithmetic) {
   // remainder of the divisor's degree.
   const LongDivision large = divide(polynomial({0.0, 3e20}), polynomial({1.0, 7.0}));
   const Extended noise = Extended(3e20) - Extended(7) * large.quotient.at[0];
-  ASSERT_GT(frame::fabs(noise), 1);
+  ASSERT_GT(numbers::fabs(noise), 1);
   EXPECT_EQ(large.remainder.at[1], 0.0);
   EXPECT_EQ(large.remainder.degree, 0);
 }
@@ -219,7 +219,7 @@ TEST(Divide, StopsAtAValueBeyondTheDoubleRange) {
     SCOPED_TRACE(::testing::PrintToString(c.p) + " : " + ::testing::PrintToString(c.q));
     const LongDivision division = divide(polynomial(c.p), polynomial(c.q));
     ASSERT_TRUE(division.stop);
-    EXPECT_EQ(division.stop->kind, frame::ErrorKind::float_overflow);
+    EXPECT_EQ(division.stop->kind, numbers::ErrorKind::float_overflow);
     EXPECT_EQ(division.stop->message, "Floating point overflow");
     EXPECT_EQ(division.steps.size(), c.steps_recorded);
   }

@@ -35,13 +35,13 @@
 // The arithmetic (polynomial.h) has no output of its own: it returns every
 // step it carried out and, when a value left the double range, the error
 // that ended it; this file decides what the student sees of it.
-#include "remdiv.h"
+#include "remdiv/remdiv.h"
 
 #include <cstdint>
 #include <ranges>
 
-#include "checked.h"
-#include "polynomial.h"
+#include "numbers/checked.h"
+#include "remdiv/polynomial.h"
 
 namespace remdiv {
 

@@ -1,8 +1,8 @@
 // remdiv run whole, in-process, on generated input: the division must be
 // right for every pair of polynomials, the console must not depend on the
 // report file, and no input may crash or hang a run.
-#include "remdiv.h"
-#include "in_memory_run.h"
+#include "remdiv/remdiv.h"
+#include "tests/support/in_memory_run.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "support/files.h"
-#include "support/temp_folder.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace remdiv {
 namespace {
 
-using frame::operator""_t;
+using numbers::operator""_t;
 
 using frame::testing::Outcome;
 
 Outcome run_remdiv(const std::string& typed) {
-  return frame::testing::run_in_memory(frame::remdiv_texts, dialogue, typed, "/usr/bin/remdiv");
+  return frame::testing::run_in_memory(remdiv::texts, dialogue, typed, "/usr/bin/remdiv");
 }
 
 using support::read_file;
@@ -112,10 +112,10 @@ TEST_F(Division, ResultsSatisfyTheIdentityOnBothChannels) {
   std::mt19937 gen(20110101);
   auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
   const std::string report = "rep.txt";
-  const frame::Text remark_block[] = {"Megjegyzés "_t, "  (ne hasznaljon ekezetes karaktereket) "_t,
-                                      "  (javítás beíráskor csak a <- (Backspace) gombbal lehetséges) "_t};
+  const numbers::Text remark_block[] = {"Megjegyzés "_t, "  (ne hasznaljon ekezetes karaktereket) "_t,
+                                        "  (javítás beíráskor csak a <- (Backspace) gombbal lehetséges) "_t};
   std::string remark_lines;
-  for (frame::Text line : remark_block) remark_lines += std::string(line.console) + "\r\n";
+  for (numbers::Text line : remark_block) remark_lines += std::string(line.console) + "\r\n";
   remark_lines += "\r\n";
   const std::string after_name = std::string(" file neve / ENTER : "_t.console) + "\r\n";
 
@@ -142,7 +142,7 @@ TEST_F(Division, ResultsSatisfyTheIdentityOnBothChannels) {
     expected.insert(name_end + after_name.size(), remark_lines);
     EXPECT_EQ(with_report.console, expected);
 
-    const frame::Text heading = " A hányados :"_t;
+    const numbers::Text heading = " A hányados :"_t;
     struct Channel {
       std::string text;
       std::string_view heading;

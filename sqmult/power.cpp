@@ -1,10 +1,10 @@
-#include "power.h"
+#include "sqmult/power.h"
 
-#include "checked.h"
+#include "numbers/checked.h"
 
 namespace sqmult {
 
-using frame::int_mod;
+using numbers::int_mod;
 
 Powering power_by_squaring(std::int64_t u, std::int64_t k, std::int64_t m) {
   Powering p;

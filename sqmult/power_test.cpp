@@ -1,4 +1,4 @@
-#include "power.h"
+#include "sqmult/power.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 // the console says so before the report question. The arithmetic is in
 // power.cpp; this file is the dialogue: what is asked, and how each step is
 // shown on the console and in the report.
-#include "sqmult.h"
+#include "sqmult/sqmult.h"
 
 #include <ranges>
 
-#include "power.h"
+#include "sqmult/power.h"
 
 namespace sqmult {
 

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "fixture.h"
-#include "support/code_pages.h"
-#include "support/temp_folder.h"
-#include "support/terminal.h"
+#include "tests/support/code_pages.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/terminal.h"
+#include "tests/transcript/fixture.h"
 
 namespace {
 

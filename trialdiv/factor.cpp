@@ -1,13 +1,13 @@
-#include "factor.h"
+#include "trialdiv/factor.h"
 
-#include "checked.h"
+#include "numbers/checked.h"
 
 namespace trialdiv {
 
 std::uint64_t bound(std::uint64_t n) {
   // A 64-bit integer is exact in the 80-bit real; nearbyint rounds in the
   // default mode, to nearest with ties to even.
-  return static_cast<std::uint64_t>(frame::nearbyint(frame::checked_sqrt(frame::Extended(n))));
+  return static_cast<std::uint64_t>(numbers::nearbyint(numbers::checked_sqrt(numbers::Extended(n))));
 }
 
 TrialDivision start_trial_division(std::uint64_t n) {

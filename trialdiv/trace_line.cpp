@@ -1,9 +1,9 @@
-#include "trace_line.h"
+#include "trialdiv/trace_line.h"
 
 #include <cstring>
 
-#include "codepage.h"
-#include "format.h"
+#include "frame/format.h"
+#include "numbers/codepage.h"
 
 namespace trialdiv {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "channel.h"
+#include "frame/channel.h"
 
 namespace trialdiv {
 

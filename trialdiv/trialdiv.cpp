@@ -12,11 +12,11 @@
 // number of distinct primes, or the statement that n is prime, and the time
 // the factorization took. The arithmetic is in factor.cpp; this file is
 // the dialogue.
-#include "trialdiv.h"
+#include "trialdiv/trialdiv.h"
 
-#include "factor.h"
-#include "platform.h"
-#include "trace_line.h"
+#include "platform/platform.h"
+#include "trialdiv/factor.h"
+#include "trialdiv/trace_line.h"
 
 namespace trialdiv {
 

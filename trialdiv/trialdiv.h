@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "dialogue.h"
-#include "extended.h"
+#include "frame/dialogue.h"
+#include "numbers/extended.h"
 
 namespace trialdiv {
 
@@ -11,11 +11,14 @@ namespace trialdiv {
 // to the closing.
 void dialogue(frame::Run& run);
 
+// What the frame steps write for it (texts.cpp).
+extern const frame::ProgramTexts texts;
+
 // The number of decimal digits of n, shown to the user (1 for 0).
 std::int32_t digit_count(std::uint64_t n);
 
 // The time between two readings of the wrapping millisecond tick counter,
 // in seconds: the difference taken as a signed 32-bit number of ms.
-frame::Extended seconds_between(std::uint32_t start_tick, std::uint32_t end_tick);
+numbers::Extended seconds_between(std::uint32_t start_tick, std::uint32_t end_tick);
 
 }  // namespace trialdiv

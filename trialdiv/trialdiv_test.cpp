@@ -1,7 +1,7 @@
-#include "trialdiv.h"
-#include "factor.h"
-#include "in_memory_run.h"
-#include "trace_line.h"
+#include "trialdiv/trialdiv.h"
+#include "tests/support/in_memory_run.h"
+#include "trialdiv/factor.h"
+#include "trialdiv/trace_line.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace trialdiv {
 namespace {
 
-using frame::operator""_t;
+using numbers::operator""_t;
 
 TEST(Bound, NearestIntegerToTheRootTiesToEven) {
   struct Case {
@@ -128,7 +128,7 @@ TEST(TraceLine, SameBytesAsTheLineWrittenPieceByPiece) {
 
 // A whole run on the typed bytes, through memory files; the console bytes.
 std::string console_of_run(const std::string& typed) {
-  frame::testing::Outcome o = frame::testing::run_in_memory(frame::trialdiv_texts, dialogue, typed, "trialdiv");
+  frame::testing::Outcome o = frame::testing::run_in_memory(trialdiv::texts, dialogue, typed, "trialdiv");
   EXPECT_EQ(o.exit_code, 0);
   EXPECT_EQ(o.error, "");
   return o.console;

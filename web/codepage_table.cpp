@@ -4,7 +4,7 @@
 //   codepage_table OUTPUT.js
 #include <cstdio>
 
-#include "codepage.h"
+#include "numbers/codepage.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
       "'use strict';\n"
       "const CP852_HIGH = '",
       out);
-  for (char16_t c : frame::cp852_high) std::fprintf(out, "\\u%04X", static_cast<unsigned>(c));
+  for (char16_t c : numbers::cp852_high) std::fprintf(out, "\\u%04X", static_cast<unsigned>(c));
   std::fputs("';\n", out);
   return std::fclose(out) == 0 ? 0 : 1;
 }

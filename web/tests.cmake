@@ -10,14 +10,6 @@ add_test(NAME browser_page
   COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/browser_test.mjs ${page_dir} ${npm_dir} ${BROWSER_SCREENSHOTS})
 set_tests_properties(browser_page PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS browser)
 
-# What the unit tests share (tests/support), for node.
-add_subdirectory(${PROJECT_SOURCE_DIR}/tests/support ${CMAKE_BINARY_DIR}/tests/support)
-
-# The unit tests make memory files, which node has not: plain files in its
-# /tmp stand in for them.
-add_library(web_memory_file STATIC memory_file.cpp)
-target_link_libraries(frame_in_memory_run PUBLIC web_memory_file)
-
 # Every transcript of every program, run on its node form by the transcript
 # harness: a test node.<program>.<fixture> each.
 include(ExternalProject)

@@ -1,4 +1,4 @@
-#include "child.h"
+#include "tests/faults/child.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -17,8 +17,8 @@
 #include <system_error>
 #include <vector>
 
-#include "support/process.h"
-#include "support/temp_folder.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 namespace faults {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "support/files.h"
-#include "support/temp_folder.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace faults {
 

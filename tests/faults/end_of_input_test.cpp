@@ -23,9 +23,9 @@
 #include <thread>
 #include <vector>
 
-#include "child.h"
-#include "fixture.h"
-#include "programs.h"
+#include "tests/faults/child.h"
+#include "tests/faults/programs.h"
+#include "tests/transcript/fixture.h"
 
 namespace faults {
 namespace {

@@ -15,8 +15,8 @@
 #include <tuple>
 #include <vector>
 
-#include "child.h"
-#include "programs.h"
+#include "tests/faults/child.h"
+#include "tests/faults/programs.h"
 
 namespace faults {
 namespace {

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "child.h"
-#include "programs.h"
+#include "tests/faults/child.h"
+#include "tests/faults/programs.h"
 
 namespace faults {
 namespace {

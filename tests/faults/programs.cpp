@@ -1,8 +1,8 @@
-#include "programs.h"
+#include "tests/faults/programs.h"
 
 #include <stdexcept>
 
-#include "fixture.h"
+#include "tests/transcript/fixture.h"
 
 namespace faults {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "program_list.h"
-#include "programs.h"
+#include "generated/program_list.h"
+#include "tests/faults/programs.h"
 
 namespace {
 

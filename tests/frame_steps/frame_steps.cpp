@@ -4,9 +4,10 @@
 // transcripts pin every program's frame texts.
 #include <string_view>
 
-#include "command_line.h"
-#include "dialogue.h"
-#include "platform.h"
+#include "frame/command_line.h"
+#include "frame/dialogue.h"
+#include "generated/program_texts.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -17,11 +18,11 @@ void frame_only(frame::Run& run) {
   frame::closing(run);
 }
 
+// The first program's when the name is none of theirs.
 const frame::ProgramTexts& texts_named(std::string_view name) {
-  for (const frame::ProgramTexts* t :
-       {&frame::remdiv_texts, &frame::gcdeq_texts, &frame::crtmul_texts, &frame::trialdiv_texts})
+  for (const frame::ProgramTexts* t : project::program_texts)
     if (t->name == name) return *t;
-  return frame::sqmult_texts;
+  return *project::program_texts[0];
 }
 
 }  // namespace
@@ -30,5 +31,5 @@ const frame::ProgramTexts& texts_named(std::string_view name) {
 // same way.
 int main(int argc, char** argv) {
   std::string_view argv0 = argc > 0 && argv[0] ? argv[0] : "";
-  return frame::program_main(texts_named(frame::platform::program_file_name(argv0)), frame_only, argc, argv);
+  return frame::program_main(texts_named(platform::program_file_name(argv0)), frame_only, argc, argv);
 }

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "program_list.h"
-#include "transcript.h"
+#include "generated/program_list.h"
+#include "tests/transcript/transcript.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

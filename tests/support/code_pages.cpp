@@ -1,4 +1,4 @@
-#include "code_pages.h"
+#include "tests/support/code_pages.h"
 
 #include <iconv.h>
 

@@ -1,5 +1,5 @@
 // The descriptors of files.h, on Linux.
-#include "files.h"
+#include "tests/support/files.h"
 
 #include <fcntl.h>
 #include <unistd.h>

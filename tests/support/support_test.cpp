@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "support/code_pages.h"
-#include "support/files.h"
-#include "support/temp_folder.h"
-#include "support/terminal.h"
+#include "tests/support/code_pages.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/terminal.h"
 
 namespace support {
 namespace {

@@ -1,7 +1,7 @@
 // Temporary folders for the Windows build's tests. Its C runtime has no
 // mkdtemp: names are drawn until one is new, which creating the folder
 // tells at once.
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 #include <random>
 #include <string>

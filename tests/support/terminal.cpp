@@ -1,4 +1,4 @@
-#include "terminal.h"
+#include "tests/support/terminal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <thread>
 
-#include "process.h"
+#include "tests/support/process.h"
 
 namespace support {
 

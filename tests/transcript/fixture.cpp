@@ -1,8 +1,8 @@
-#include "fixture.h"
+#include "tests/transcript/fixture.h"
 
 #include <charconv>
 
-#include "support/files.h"
+#include "tests/support/files.h"
 
 namespace transcript {
 

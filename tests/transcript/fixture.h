@@ -35,7 +35,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/code_pages.h"
+#include "tests/support/code_pages.h"
 
 namespace transcript {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
-#include "transcript.h"
+#include "tests/transcript/fixture.h"
+#include "tests/transcript/transcript.h"
 
 namespace transcript {
 namespace {

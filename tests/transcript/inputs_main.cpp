@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "fixture.h"
+#include "tests/transcript/fixture.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -1,4 +1,4 @@
-#include "transcript.h"
+#include "tests/transcript/transcript.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,10 +11,10 @@
 #include <cstring>
 #include <map>
 
-#include "support/code_pages.h"
-#include "support/files.h"
-#include "support/process.h"
-#include "support/temp_folder.h"
+#include "tests/support/code_pages.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_folder.h"
 
 namespace transcript {
 

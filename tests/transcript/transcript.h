@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fixture.h"
+#include "tests/transcript/fixture.h"
 
 namespace transcript {
 

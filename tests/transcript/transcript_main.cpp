@@ -2,7 +2,7 @@
 // becomes a test named <program>.<fixture>.
 #include <gtest/gtest.h>
 
-#include "transcript.h"
+#include "tests/transcript/transcript.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
