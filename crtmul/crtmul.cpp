@@ -26,14 +26,12 @@
 //
 // The dialogue below reads in the order the student sees it; each step
 // writes its own lines, to the console and, once the report is open, to the
-// report, and the arithmetic between them is kept in small functions of its
-// own.
+// report. The arithmetic between them is congruences.cpp.
 #include "crtmul/crtmul.h"
 
-#include <array>
 #include <cstdint>
-#include <limits>
 
+#include "crtmul/congruences.h"
 #include "crtmul/size_estimate.h"
 #include "numbers/checked.h"
 
@@ -42,74 +40,6 @@ namespace crtmul {
 using namespace frame;
 
 namespace {
-
-constexpr int max_moduli = 100;
-// Decimal digits: the bound on every number, on the moduli's product and
-// on U*V, refusing 10^18 itself (size_estimate.h).
-constexpr int max_size = 18;
-
-// The run's values and tables, shared by the steps. Positions 1..n of the
-// tables: residues, moduli, the quotients M/m_i and the solutions of the
-// auxiliary congruences. A residue that is never read stays 0.
-struct Task {
-  bool product = false;  // N: U*V rebuilt from its residues
-  std::int64_t U = 1, V = 1;
-  int n = 0;
-  std::array<std::int64_t, max_moduli + 1> a{}, m{}, A{}, y{};
-  std::int64_t M = 1;
-  Wide S = 0;  // the raw sum of the terms A_i*y_i*a_i
-  Wide X = 0;  // x0: S reduced to 0 .. M-1
-};
-
-// ---- Arithmetic --------------------------------------------------------
-
-Wide magnitude(std::int64_t x) { return x < 0 ? -static_cast<Wide>(x) : static_cast<Wide>(x); }
-
-// A zero factor makes the product zero, which always fits.
-bool product_may_fit(std::int64_t U, std::int64_t V) {
-  return U == 0 || V == 0 || size_estimate_of_product(U, V) < max_size;
-}
-
-// -2^63 has no positive counterpart and stays as typed; its size refuses it.
-void drop_the_signs(Task& t) {
-  for (int i = 1; i <= t.n; ++i)
-    if (t.m[i] < 0 && t.m[i] != std::numeric_limits<std::int64_t>::min()) t.m[i] = -t.m[i];
-}
-
-// The moduli's product, their signs dropped. It is below 10^18 once no
-// modulus is 0 and their sizes add up to at most 18: each size lies above
-// the decimal logarithm.
-std::int64_t product_of_moduli(const Task& t) {
-  std::int64_t M = 1;
-  for (int i = 1; i <= t.n; ++i) M *= t.m[i];
-  return M;
-}
-
-// The residue of U*V from those of U and V (truncated remainders, so a
-// negative factor gives negative residues).
-std::int64_t residue_of_product(std::int64_t u, std::int64_t v, std::int64_t m) {
-  return static_cast<std::int64_t>(static_cast<Wide>(u) * v % m);
-}
-
-// The raw sum in 128 bits: a term reaches almost M*|a_i|, beyond 64 bits for
-// large residues. At most 15 moduli above 1 fit below 10^18 and a modulus 1
-// gives y = 0, so the sum always fits.
-Wide sum_of_terms(const Task& t) {
-  Wide S = 0;
-  for (int i = 1; i <= t.n; ++i) S += static_cast<Wide>(t.A[i]) * t.y[i] * t.a[i];
-  return S;
-}
-
-Wide least_residue(Wide S, std::int64_t M) {
-  const Wide X = S % M;
-  return X < 0 ? X + M : X;
-}
-
-// |U*V| < M, so x0 is U*V itself, or U*V + M for a negative product.
-Wide product_from_solution(const Task& t) {
-  const bool negative = (t.U < 0) != (t.V < 0) && t.U != 0 && t.V != 0;
-  return negative ? t.X - t.M : t.X;
-}
 
 // ---- Questions -----------------------------------------------------------
 
@@ -336,7 +266,7 @@ void show_the_quotient(Run& run, int i, std::int64_t A, std::int64_t c, std::int
 void solve_the_auxiliary_congruences(Run& run, Task& t) {
   for (int i = 1; i <= t.n; ++i) {
     t.A[i] = t.M / t.m[i];
-    const std::int64_t c = t.A[i] > t.m[i] - 1 ? t.A[i] % t.m[i] : t.A[i];
+    const std::int64_t c = reduced_coefficient(t.A[i], t.m[i]);
     show_the_quotient(run, i, t.A[i], c, t.m[i]);
     t.y[i] = result_or_end(run, linear_equation(c, -t.m[i], 1)).x;
     if (t.y[i] < 0) t.y[i] += t.m[i];
