@@ -78,8 +78,13 @@ void block_on_both(Run& run, Write&& write) {
   if (run.report.is_open()) write(run.report);
 }
 template <class Rows, class WriteRow>
-void rows_on_both(Run& run, Rows&& rows, WriteRow&& write_row) {
+void rows_on_both(Run& run, const Rows& rows, WriteRow&& write_row) {
   for (const auto& row : rows) block_on_both(run, [&](Channel& ch) { write_row(ch, row); });
+}
+// Rows 0 .. count - 1.
+template <class WriteRow>
+void rows_on_both(Run& run, int count, WriteRow&& write_row) {
+  for (int i = 0; i < count; ++i) block_on_both(run, [&](Channel& ch) { write_row(ch, i); });
 }
 template <class Write>
 void on_report(Run& run, Write&& write) {

@@ -38,7 +38,6 @@
 #include "remdiv.h"
 
 #include <cstdint>
-#include <ranges>
 
 #include "checked.h"
 #include "polynomial.h"
@@ -223,9 +222,9 @@ void show_steps(Run& run, const Polynomial& p, const Polynomial& q, const LongDi
     say_report(run, degree_larger);
     return;
   }
-  auto shown = [&](const DivisionStep& step) { return step.working_degree >= q.degree; };
-  rows_on_both(run, division.steps | std::views::filter(shown),
-               [&](Channel& ch, const DivisionStep& step) { say_step(ch, p.degree, step); });
+  rows_on_both(run, division.steps, [&](Channel& ch, const DivisionStep& step) {
+    if (step.working_degree >= q.degree) say_step(ch, p.degree, step);
+  });
 }
 
 void show_remainder(Run& run, const Polynomial& p, const LongDivision& division) {

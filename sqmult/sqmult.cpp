@@ -12,8 +12,6 @@
 // shown on the console and in the report.
 #include "sqmult.h"
 
-#include <ranges>
-
 #include "power.h"
 
 namespace sqmult {
@@ -68,7 +66,7 @@ void report_the_task(Run& run, const Question& q, const Powering& p) {
 
 // The table of squares, line by line on the console and in the report.
 void show_squares(Run& run, const Question& q, const Powering& p) {
-  rows_on_both(run, std::views::iota(0, p.top + 1), [&](Channel& ch, int i) {
+  rows_on_both(run, p.top + 1, [&](Channel& ch, int i) {
     say(ch, " u["_t, right(i, 2), "] = u^(2^"_t, right(i, 2), ") = "_t, right(p.square[i], 9), "     (mod "_t, q.m,
         ")"_t);
   });
