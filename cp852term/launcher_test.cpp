@@ -548,4 +548,21 @@ TEST(Launcher, SaysSoWhenTheProgramIsNotThere) {
   EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
 }
 
+// A program file that is there but not executable cannot be run: 126, as a
+// shell gives, with the file's name and the reason.
+TEST(Launcher, SaysSoWhenTheProgramCannotBeRun) {
+  support::TempFolder folder("cp852term");
+  fs::create_directory(folder.path() / "bin");
+  fs::copy_file(LAUNCHER_PATH, folder.path() / "bin" / "cp852term");
+  const fs::path program = folder.path() / "bin" / "sqmult";
+  fs::copy_file(SQMULT_PATH, program);
+  fs::permissions(program, fs::perms::owner_read | fs::perms::owner_write);
+  std::string alone = (folder.path() / "bin" / "cp852term").string();
+  Outcome outcome = run_plain(alone.c_str(), {"cp852term", "sqmult"}, "");
+  ASSERT_TRUE(WIFEXITED(outcome.status));
+  EXPECT_EQ(WEXITSTATUS(outcome.status), 126);
+  EXPECT_EQ(outcome.err, "cp852term: cannot run " + program.string() + ": " + std::strerror(EACCES) + "\n");
+  EXPECT_EQ(outcome.out, "");
+}
+
 }  // namespace
