@@ -84,6 +84,38 @@ bool gone(pid_t pid) {
   return close == std::string::npos || stat.compare(close, 3, ") Z") == 0;
 }
 
+// Stopped by a signal of job control (SIGTSTP, SIGTTOU, SIGSTOP).
+bool stopped(pid_t pid) {
+  std::string stat = proc_stat(pid);
+  std::size_t close = stat.rfind(')');
+  return close != std::string::npos && stat.compare(close, 3, ") T") == 0;
+}
+
+// Whether `condition` becomes true within the deadline, looked at every few
+// milliseconds.
+bool becomes(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+}
+
+bool raw(const termios& modes) { return !(modes.c_lflag & (ICANON | ECHO | ISIG)); }
+
+// The window size of the program's own terminal (its standard output).
+std::optional<winsize> window_of(pid_t program) {
+  std::error_code error;
+  fs::path terminal = fs::read_symlink("/proc/" + std::to_string(program) + "/fd/1", error);
+  int fd = error ? -1 : ::open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  winsize size{};
+  bool read = ::ioctl(fd, TIOCGWINSZ, &size) == 0;
+  ::close(fd);
+  return read ? std::optional<winsize>(size) : std::nullopt;
+}
+
 // A child of the process, within a few seconds; -1 when none comes.
 pid_t child_of(pid_t parent) {
   const auto deadline = Clock::now() + 5s;
@@ -269,6 +301,147 @@ TEST(Launcher, WindowSizeIsPassedOnAndKeptInStep) {
   ::close(inner);
   terminal.type("\x03");
   EXPECT_TRUE(terminal.wait_end().has_value());
+}
+
+// An interactive bash with job control on the user's terminal, without
+// line editing: while it waits for a command the terminal stays in the
+// user's own modes.
+class Shell : public support::Terminal {
+ public:
+  explicit Shell(const fs::path& folder)
+      : support::Terminal({.executable = "/bin/bash",
+                           .argv = {"bash", "--norc", "--noprofile", "--noediting", "-i"},
+                           .folder = folder,
+                           .environment = shell_environment(),
+                           .size = winsize{24, 80, 0, 0},
+                           .utf8 = true}) {}
+
+  // Waits for the prompt, then types the command.
+  bool run(const std::string& command) {
+    if (!wait_for(prompt)) return false;
+    type(command + "\r");
+    return true;
+  }
+
+  // The exit status of the last command, as the shell tells it; -1 when it
+  // does not.
+  int last_status() {
+    if (!run("echo status=$?") || !wait_for("status=")) return -1;
+    if (!wait_for("\r\n")) return -1;
+    std::size_t end = shown().rfind("\r\n");
+    return std::atoi(shown().c_str() + shown().rfind("status=", end) + 7);
+  }
+
+  // The launcher, the shell's child.
+  pid_t launcher() const { return child_of(pid()); }
+
+  static constexpr const char* prompt = "shell> ";
+
+ private:
+  static std::vector<std::string> shell_environment() {
+    std::vector<std::string> env;
+    for (const std::string& v : environment_with())
+      if (!v.starts_with("PS1=") && !v.starts_with("PROMPT_COMMAND=") && !v.starts_with("HISTFILE=")) env.push_back(v);
+    env.insert(env.end(), {std::string("PS1=") + prompt, "PROMPT_COMMAND=", "HISTFILE="});
+    return env;
+  }
+};
+
+// The shell's command that starts the launcher with `program`.
+std::string launch_command(std::string_view program) {
+  std::string command = "'";
+  command.append(LAUNCHER_PATH).append("' ").append(program);
+  return command;
+}
+
+// Answers sqmult from its "k := " on, with no report file, up to its
+// closing line.
+void answer_up_to_the_end(support::Terminal& terminal) {
+  terminal.type("13\r");
+  EXPECT_SHOWN(terminal, "m (<2*10^9) := ");
+  terminal.type("7\r");
+  EXPECT_SHOWN(terminal, "ENTER -> ");
+  terminal.type("\r");
+  EXPECT_SHOWN(terminal, " Köszönöm a munkát! Nyomjon Enter -t ! ");
+}
+
+// Stopped from outside (kill -TSTP; Ctrl+Z is the programs' own key) and
+// brought back with fg, the launcher gives the terminal back in the user's
+// modes while it is stopped and takes raw mode again after: what is typed
+// is echoed once, by the program's terminal, and Ctrl+D is the end of the
+// input, not a lost terminal. A window size changed meanwhile reaches the
+// program.
+TEST(JobControl, StoppedAndContinuedTheLauncherTakesTheTerminalAgain) {
+  if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no /bin/bash";
+  support::TempFolder folder("cp852term");
+  Shell shell(folder.path());
+  ASSERT_TRUE(shell.started());
+  ASSERT_TRUE(shell.run(launch_command("sqmult"))) << shell.what_was_shown();
+  EXPECT_SHOWN(shell, " Nyomjon Enter -t ! ");
+  shell.type("\r");
+  EXPECT_SHOWN(shell, "u := ");
+  const pid_t launcher = shell.launcher();
+  ASSERT_GT(launcher, 0);
+  const pid_t program = child_of(launcher);
+  ASSERT_GT(program, 0);
+  EXPECT_TRUE(raw(shell.modes()));
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("stop " + std::to_string(round + 1));
+    ::kill(launcher, SIGTSTP);
+    EXPECT_SHOWN(shell, "Stopped");
+    ASSERT_TRUE(becomes([&] { return stopped(launcher); })) << "the launcher does not stop";
+    EXPECT_TRUE(same_modes(shell.modes(), shell.modes_before())) << "the terminal is not in the user's modes";
+    EXPECT_FALSE(stopped(program)) << "the program is stopped too";
+
+    const winsize size{static_cast<unsigned short>(30 + round), 100, 0, 0};
+    shell.resize(size);
+    ASSERT_TRUE(shell.run("fg"));
+    EXPECT_SHOWN(shell, "sqmult\r\n");  // the shell names the job it continues
+    ASSERT_TRUE(becomes([&] { return raw(shell.modes()); })) << "no raw mode after fg";
+    EXPECT_TRUE(becomes([&] {
+      std::optional<winsize> now = window_of(program);
+      return now && now->ws_row == size.ws_row && now->ws_col == size.ws_col;
+    })) << "the program's terminal keeps its old size";
+  }
+
+  shell.type("5\r");
+  EXPECT_SHOWN(shell, "k := ");
+  EXPECT_TRUE(shell.shown().ends_with("sqmult\r\n5\r\nk := ")) << "typed text echoed twice?\n"
+                                                               << shell.what_was_shown();
+  answer_up_to_the_end(shell);
+  shell.type("\x04");  // Ctrl+D: the end of the input, which ends the program
+  EXPECT_EQ(shell.last_status(), 0) << shell.what_was_shown();
+  EXPECT_TRUE(same_modes(shell.modes(), shell.modes_before()));
+}
+
+// Started in the background (cp852term sqmult &), the launcher leaves the
+// terminal alone and waits, stopped, as a program that needs the terminal
+// does; brought to the foreground it takes raw mode and runs as usual.
+TEST(JobControl, StartedInTheBackgroundTheLauncherWaitsForTheForeground) {
+  if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no /bin/bash";
+  support::TempFolder folder("cp852term");
+  Shell shell(folder.path());
+  ASSERT_TRUE(shell.started());
+  ASSERT_TRUE(shell.run(launch_command("sqmult") + " &")) << shell.what_was_shown();
+  const pid_t launcher = shell.launcher();
+  ASSERT_GT(launcher, 0);
+  ASSERT_TRUE(becomes([&] { return stopped(launcher); })) << "the launcher does not wait for the foreground";
+  EXPECT_TRUE(same_modes(shell.modes(), shell.modes_before())) << "the terminal is not in the user's modes";
+
+  ASSERT_TRUE(shell.run("fg"));
+  EXPECT_SHOWN(shell, " Nyomjon Enter -t ! ");
+  ASSERT_TRUE(becomes([&] { return raw(shell.modes()); })) << "no raw mode after fg";
+  shell.type("\r");
+  EXPECT_SHOWN(shell, "u := ");
+  shell.type("5\r");
+  EXPECT_SHOWN(shell, "k := ");
+  answer_up_to_the_end(shell);
+  EXPECT_TRUE(shell.shown().find("5\r\n5\r\n") == std::string::npos) << "typed text echoed twice\n"
+                                                                     << shell.what_was_shown();
+  shell.type("\x04");
+  EXPECT_EQ(shell.last_status(), 0) << shell.what_was_shown();
+  EXPECT_TRUE(same_modes(shell.modes(), shell.modes_before()));
 }
 
 // Input from a file, output to the terminal: the program reads the file's
