@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -57,18 +58,20 @@ std::vector<std::string> environment_with(const std::vector<std::string>& locale
   return env;
 }
 
-// /proc/<pid>/stat, or nothing when the process is gone. (Read with plain
+// /proc/<pid>/<file>, or nothing when the process is gone. (Read with plain
 // reads: a process that ends meanwhile makes a read fail.)
-std::string proc_stat(pid_t pid) {
-  std::string stat;
-  int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY);
-  if (fd < 0) return stat;
+std::string read_proc(pid_t pid, const char* file) {
+  std::string text;
+  int fd = ::open(("/proc/" + std::to_string(pid) + "/" + file).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
   char buffer[512];
   ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) stat.append(buffer, static_cast<std::size_t>(n));
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
   ::close(fd);
-  return n < 0 ? std::string() : stat;
+  return n < 0 ? std::string() : text;
 }
+
+std::string proc_stat(pid_t pid) { return read_proc(pid, "stat"); }
 
 // The parent process id, or -1.
 pid_t parent_of(pid_t pid) {
@@ -142,6 +145,7 @@ struct Start {
   int error = -1;  // standard error, when not the terminal
   // The whole environment; by default this process's with a UTF-8 locale.
   std::optional<std::vector<std::string>> environment = std::nullopt;
+  bool traced = false;  // stopped as it starts, for this process to trace
 };
 
 // The launcher on the user's UTF-8 terminal, in `folder`.
@@ -155,7 +159,8 @@ class UserTerminal : public support::Terminal {
                            .size = start.size,
                            .utf8 = true,
                            .input = start.input,
-                           .error = start.error}) {}
+                           .error = start.error,
+                           .traced = start.traced}) {}
 
   // The program the launcher started.
   pid_t program() const { return child_of(pid()); }
@@ -273,6 +278,90 @@ TEST(Launcher, EveryEndPassesItsExitCodeAndRestoresTheTerminal) {
     // The shell's prompt comes on a line of its own.
     EXPECT_TRUE(terminal.shown().ends_with("\n")) << terminal.what_was_shown();
   }
+}
+
+// Whether this process may trace a child of its own.
+bool can_trace() {
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0 ? 0 : 1);
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The next wait status of a process that this one traces, or nothing by
+// the deadline.
+std::optional<int> next_stop(pid_t pid) {
+  const auto deadline = Clock::now() + 10s;
+  do {
+    int status = 0;
+    pid_t got = ::waitpid(pid, &status, WNOHANG | __WALL);
+    if (got == pid) return status;
+    if (got < 0 && errno != EINTR) return std::nullopt;
+    std::this_thread::sleep_for(1ms);
+  } while (Clock::now() < deadline);
+  return std::nullopt;
+}
+
+void* ptrace_data(long value) { return reinterpret_cast<void*>(value); }
+
+// Runs a traced process, stopped at its start, up to its first fork, where
+// both it and the new process are held: the new process's id.
+std::optional<pid_t> run_to_fork(pid_t pid) {
+  ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, ptrace_data(PTRACE_O_TRACEFORK | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL));
+  int deliver = 0;
+  for (;;) {
+    ::ptrace(PTRACE_CONT, pid, nullptr, ptrace_data(deliver));
+    std::optional<int> status = next_stop(pid);
+    if (!status || !WIFSTOPPED(*status)) return std::nullopt;
+    const int event = *status >> 16;
+    if (event == PTRACE_EVENT_FORK) break;
+    deliver = event == 0 ? WSTOPSIG(*status) : 0;  // a signal goes on to the process
+  }
+  unsigned long child = 0;
+  ::ptrace(PTRACE_GETEVENTMSG, pid, nullptr, &child);
+  std::optional<int> status = next_stop(static_cast<pid_t>(child));  // its start, SIGSTOP
+  if (!status || !WIFSTOPPED(*status)) return std::nullopt;
+  return static_cast<pid_t>(child);
+}
+
+// Whether signal `number` waits for the process: sent, not yet taken.
+bool pending(pid_t pid, int number) {
+  const std::string status = read_proc(pid, "status");
+  for (const char* field : {"\nSigPnd:", "\nShdPnd:"}) {
+    std::size_t at = status.find(field);
+    if (at != std::string::npos &&
+        std::strtoull(status.c_str() + at + std::strlen(field), nullptr, 16) >> (number - 1) & 1)
+      return true;
+  }
+  return false;
+}
+
+// A signal that comes as the program starts, while its process still has
+// the launcher's process group and handlers, ends it all the same, at once:
+// the launcher does not wait its two seconds and kill it. The test holds the
+// new process at the fork while the signal comes and is passed on.
+TEST(Launcher, ASignalAsTheProgramStartsEndsItAtOnce) {
+  if (!can_trace()) GTEST_SKIP() << "this process may not trace its children here";
+  support::TempFolder folder("cp852term");
+  UserTerminal terminal(folder.path(), {.traced = true});
+  ASSERT_TRUE(terminal.started());
+  std::optional<int> start = next_stop(terminal.pid());
+  ASSERT_TRUE(start && WIFSTOPPED(*start)) << "the launcher does not stop for the test as it starts";
+  std::optional<pid_t> program = run_to_fork(terminal.pid());
+  ASSERT_TRUE(program.has_value()) << "the launcher does not fork";
+  ::ptrace(PTRACE_DETACH, terminal.pid(), nullptr, nullptr);
+
+  const auto sent = Clock::now();
+  ::kill(terminal.pid(), SIGTERM);
+  EXPECT_TRUE(becomes([&] { return pending(*program, SIGTERM); })) << "the signal is not passed on";
+  ::ptrace(PTRACE_DETACH, *program, nullptr, nullptr);
+  std::optional<int> status = terminal.wait_end();
+  const auto took = Clock::now() - sent;
+  ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+  EXPECT_EQ(WEXITSTATUS(*status), 128 + SIGTERM);
+  EXPECT_LT(took, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
 }
 
 TEST(Launcher, WindowSizeIsPassedOnAndKeptInStep) {

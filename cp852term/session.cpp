@@ -150,13 +150,21 @@ class Session {
     // waits for the foreground here, before the program starts.
     if (typed_) take_raw_mode();
     if (end_signal_ != 0) return end_by_signal(end_signal_);
+    // Every signal waits across the fork: the new process takes those that
+    // come early (one the launcher passes on, one for the whole process
+    // group) only once it has a session of its own and the signals' default
+    // actions, and cannot lose them to the launcher's handlers.
+    sigset_t all, before;
+    sigfillset(&all);
+    ::sigprocmask(SIG_SETMASK, &all, &before);
     child_ = ::fork();
+    if (child_ == 0) start_program(slave, before);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
     if (child_ < 0) {
       say_error(std::string("cannot start a process: ") + std::strerror(errno));
       restore_terminal();
       return exit_failure;
     }
-    if (child_ == 0) start_program(slave);
     ::close(slave);
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
     return carry();
@@ -183,8 +191,10 @@ class Session {
   // In the new process: the pseudo-terminal becomes its controlling
   // terminal and takes the place of each standard stream that is a
   // terminal; a stream that is not one (input from a file) stays the
-  // program's own.
-  [[noreturn]] void start_program(int slave) {
+  // program's own. Then the signals are at their defaults and `mask`, the
+  // launcher's own mask, is the program's: a signal that came meanwhile
+  // has its default effect now.
+  [[noreturn]] void start_program(int slave, const sigset_t& mask) {
     ::setsid();
     ::ioctl(slave, TIOCSCTTY, 0);
     if (typed_) ::dup2(slave, 0);
@@ -193,6 +203,7 @@ class Session {
     if (slave > 2) ::close(slave);
     ::close(master_);
     default_signals();
+    ::sigprocmask(SIG_SETMASK, &mask, nullptr);
     ::_exit(exec_program(program_));
   }
 
