@@ -138,9 +138,14 @@ std::string InputConverter::operator()(std::string_view typed) {
     break;  // all taken, or (EINVAL) the rest is the start of a character still to come
   }
   pending_.erase(0, done);
-  // Esc alone, or as the last key of a read: no sequence follows it.
-  if (escape_ == Escape::started) escape_ = Escape::none;
+  // Esc as the last key of a read: the rest of its sequence may come in the
+  // next.
+  if (escape_ == Escape::started) escape_ = Escape::at_read_end;
   return out;
+}
+
+void InputConverter::pause() {
+  if (escape_ == Escape::at_read_end) escape_ = Escape::none;
 }
 
 void InputConverter::take(char32_t c, std::string& out) {
@@ -150,6 +155,15 @@ void InputConverter::take(char32_t c, std::string& out) {
       // character is Alt+key.
       escape_ = c == U'[' ? Escape::csi : c == U'O' ? Escape::ss3 : Escape::none;
       return;
+    case Escape::at_read_end:
+      // A terminal sends Alt+key in one piece: after an Esc that ended the
+      // last read, only the rest of a sequence is taken for one.
+      if (c == U'[' || c == U'O') {
+        escape_ = c == U'[' ? Escape::csi : Escape::ss3;
+        return;
+      }
+      escape_ = Escape::none;
+      break;
     case Escape::csi:
       if (c >= 0x20 && c < 0x40) return;  // parameters and intermediates
       escape_ = Escape::none;

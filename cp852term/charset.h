@@ -49,7 +49,10 @@ class OutputConverter {
 //   it echoed and can take it back with Backspace; malformed bytes are
 //   dropped;
 // - the escape sequences of the arrow, function and editing keys (and Esc
-//   and Alt+key) are dropped: the programs' line editing has Backspace only;
+//   and Alt+key) are dropped: the programs' line editing has Backspace only.
+//   A sequence split across reads is kept until its end comes; an Esc that
+//   ends a read is taken for Esc alone when the next read does not go on
+//   with a sequence, or when no key comes for a while (pause());
 // - both Backspace codes, DEL and Ctrl+H, become the terminal's erase
 //   character.
 class InputConverter {
@@ -64,6 +67,13 @@ class InputConverter {
   // The bytes for the program from what one read from the terminal gave.
   std::string operator()(std::string_view typed);
 
+  // Whether an Esc ended the last read, and may begin a sequence whose rest
+  // has not come yet.
+  bool awaits_sequence() const { return escape_ == Escape::at_read_end; }
+  // No key has come for a while: an Esc that ended the last read was Esc
+  // alone, and what comes next counts for itself.
+  void pause();
+
  private:
   void take(char32_t c, std::string& out);
 
@@ -71,7 +81,9 @@ class InputConverter {
   std::unordered_map<char32_t, char> cp852_;
   char erase_;
   std::string pending_;  // the first bytes of a character not yet complete
-  enum class Escape { none, started, csi, ss3 } escape_ = Escape::none;
+  // Where the keys are in an escape sequence: just after its Esc (in this
+  // read, or at the end of the last), in a CSI (Esc [) or SS3 (Esc O) one.
+  enum class Escape { none, started, at_read_end, csi, ss3 } escape_ = Escape::none;
 };
 
 }  // namespace cp852term

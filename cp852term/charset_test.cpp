@@ -80,6 +80,9 @@ TEST(Charset, TypedKeysReachTheProgramInCp852) {
       {"a sequence cut short", {"\xC3", "a"}, "a"},
       {"arrow, function and editing keys", {"1\x1b[A\x1b[1;5C\x1bOP\x1b[3~2"}, "12"},
       {"a key sequence split across reads", {"1\x1b[", "1;5", "D2"}, "12"},
+      {"a key sequence split just after its Esc", {"1\x1b", "[A2"}, "12"},
+      {"a function key split just after its Esc", {"1\x1b", "OP2"}, "12"},
+      {"a sequence after an Esc that ended a read", {"1\x1b", "\x1b[B2"}, "12"},
       {"Esc alone", {"1\x1b", "2"}, "12"},
       {"Alt+key", {"1\x1bx2"}, "12"},
       {"a control key inside a sequence", {"\x1b[\r"}, "\r"},
@@ -92,6 +95,19 @@ TEST(Charset, TypedKeysReachTheProgramInCp852) {
     for (const std::string& read : c.reads) got += to_cp852(read);
     EXPECT_EQ(got, c.expected) << c.what;
   }
+}
+
+// After a pause, an Esc that ended a read was Esc alone: the keys typed
+// next are text, even those that could go on with a sequence.
+TEST(Charset, APauseEndsAnEscAlone) {
+  InputConverter to_cp852("UTF-8", '\x7f');
+  EXPECT_EQ(to_cp852("1\x1b"), "1");
+  EXPECT_TRUE(to_cp852.awaits_sequence());
+  to_cp852.pause();
+  EXPECT_FALSE(to_cp852.awaits_sequence());
+  EXPECT_EQ(to_cp852("Olga["), "Olga[");
+  EXPECT_EQ(to_cp852("\x1b[A2"), "2");  // a whole sequence in one read needs no waiting
+  EXPECT_FALSE(to_cp852.awaits_sequence());
 }
 
 TEST(Charset, BackspaceIsTheTerminalsEraseCharacter) {

@@ -134,6 +134,10 @@ char erase_key(const std::optional<termios>& typed) {
 
 bool window_size(winsize& size) { return ::ioctl(1, TIOCGWINSZ, &size) == 0 || ::ioctl(0, TIOCGWINSZ, &size) == 0; }
 
+// How long the rest of an escape sequence split across reads may take to
+// come; a person typing Esc and then a key is slower.
+constexpr int escape_wait_ms = 200;
+
 int exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
 class Session {
@@ -284,9 +288,15 @@ class Session {
                      {0, POLLIN, 0}};
     // Keys wait while the program does not take what was typed before.
     const nfds_t count = typed_ && to_program_.size() < 4096 ? 3 : 2;
-    // Once the program has ended, what it wrote last is still shown.
-    const int n = ::poll(fds, count, reaped_ ? 200 : -1);
+    // Once the program has ended, what it wrote last is still shown. An Esc
+    // that ended the keys read waits a moment for the rest of its sequence.
+    const bool escape_waits = count == 3 && type_.awaits_sequence();
+    const int n = ::poll(fds, count, reaped_ ? 200 : escape_waits ? escape_wait_ms : -1);
     if (n < 0 && errno == EINTR) return true;
+    if (n == 0 && !reaped_) {
+      type_.pause();  // the Esc was Esc alone
+      return true;
+    }
     if (n <= 0) return false;
 
     if (fds[0].revents & POLLIN) take_signals();
