@@ -45,6 +45,12 @@ class OutputConverter {
 // What the user types, in the locale's character set, as code page 852
 // bytes for the program:
 // - a character split across two reads is put together again;
+// - a letter and a combining mark after it (decomposed text, as pasting
+//   often gives) become the one letter of code page 852 they make, ő for o
+//   and U+030B; when the mark comes in a later read than the letter, the
+//   letter has gone to the program's terminal already, and the erase
+//   character takes it back there before the composed letter (that
+//   terminal edits lines, so the letter waits in its line until Enter);
 // - a character that code page 852 lacks becomes "?", so that the user sees
 //   it echoed and can take it back with Backspace; malformed bytes are
 //   dropped;
@@ -76,6 +82,7 @@ class InputConverter {
 
  private:
   void take(char32_t c, std::string& out);
+  void put_composed(char32_t letter, std::string& out);
 
   iconv_t decoder_;  // the locale's set -> UTF-32LE
   std::unordered_map<char32_t, char> cp852_;
@@ -84,6 +91,7 @@ class InputConverter {
   // Where the keys are in an escape sequence: just after its Esc (in this
   // read, or at the end of the last), in a CSI (Esc [) or SS3 (Esc O) one.
   enum class Escape { none, started, at_read_end, csi, ss3 } escape_ = Escape::none;
+  char32_t letter_ = 0;  // the last character taken, while a mark after it may change it
 };
 
 }  // namespace cp852term

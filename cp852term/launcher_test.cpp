@@ -222,6 +222,35 @@ TEST(Launcher, UnderAUtf8TerminalLettersArriveAndGoOutConverted) {
       << transcript::fixture_body(report, transcript::CodePage::cp1250);
 }
 
+// Decomposed letters (a letter, then its combining mark), as pasting often
+// gives them, reach the program as the letters of code page 852, also with
+// a mark in a later read than its letter.
+TEST(Launcher, DecomposedLettersReachTheProgramComposed) {
+  support::TempFolder folder("cp852term");
+  UserTerminal terminal(folder.path());
+  ASSERT_TRUE(terminal.started());
+  for (const auto& [prompt, keys] : {std::pair{" Nyomjon Enter -t ! ", "\r"},
+                                     {"u := ", "5\r"},
+                                     {"k := ", "13\r"},
+                                     {"m (<2*10^9) := ", "7\r"},
+                                     {"ENTER -> ", "r.txt\r"}}) {
+    EXPECT_SHOWN(terminal, prompt);
+    terminal.type(keys);
+  }
+  EXPECT_SHOWN(terminal, "Megjegyzés: ");
+  terminal.type("A\u0301rvi\u0301ztu");
+  EXPECT_SHOWN(terminal, "Árvíztu");  // the program's terminal has the u
+  terminal.type("\u030bro\u030b tu\u0308ko\u0308r\r");
+  EXPECT_SHOWN(terminal, " Köszönöm a munkát! Nyomjon Enter -t ! ");
+  terminal.type("\r");
+  std::optional<int> status = terminal.wait_end();
+  ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  std::string report = read_file(folder.path() / "r.txt");
+  EXPECT_NE(report.find(cp1250("Megjegyzés:Árvíztűrő tükör\r\n")), std::string::npos)
+      << transcript::fixture_body(report, transcript::CodePage::cp1250);
+}
+
 // Every way a run ends, at the first number: its exit code is the
 // launcher's, and the user's terminal is left in the modes it had.
 struct Ending {
