@@ -444,10 +444,10 @@ class Shell : public support::Terminal {
   // The exit status of the last command, as the shell tells it; -1 when it
   // does not.
   int last_status() {
-    if (!run("echo status=$?") || !wait_for("status=")) return -1;
-    if (!wait_for("\r\n")) return -1;
-    std::size_t end = shown().rfind("\r\n");
-    return std::atoi(shown().c_str() + shown().rfind("status=", end) + 7);
+    // The answer's line, not the command's echo.
+    const std::string answer = "\r\nstatus=";
+    if (!run("echo status=$?") || !wait_for(answer) || !wait_for("\r\n")) return -1;
+    return std::atoi(shown().c_str() + shown().rfind(answer) + answer.size());
   }
 
   // The launcher, the shell's child.
