@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace cp852term {
 
@@ -21,6 +22,45 @@ constexpr std::string_view ascii_like =
     "OsONnnSsRUrUyYt'"     // E0: Ó ß Ô Ń ń ň Š š Ŕ Ú ŕ Ű ý Ý ţ ´
     "-\",^^?/,o\".uRr# ";  // F0: soft hyphen ˝ ˛ ˇ ˘ § ÷ ¸ ° ¨ ˙ ű Ř ř ■ no-break space
 static_assert(ascii_like.size() == 128);
+
+// The letters of code page 852 that a letter and a combining mark make: for
+// each mark, the letters it goes on and, in the same order, what they become.
+struct Accent {
+  char32_t mark;
+  std::u32string_view bases, letters;
+};
+// clang-format off
+constexpr Accent accents[] = {
+    {U'\u0301', U"ACEILNORSUYZaceilnorsuyz", U"ÁĆÉÍĹŃÓŔŚÚÝŹáćéíĺńóŕśúýź"},  // acute
+    {U'\u0302', U"AIOaio",                   U"ÂÎÔâîô"},                    // circumflex
+    {U'\u0306', U"Aa",                       U"Ăă"},                        // breve
+    {U'\u0307', U"Zz",                       U"Żż"},                        // dot above
+    {U'\u0308', U"AEOUaeou",                 U"ÄËÖÜäëöü"},                  // diaeresis
+    {U'\u030A', U"Uu",                       U"Ůů"},                        // ring above
+    {U'\u030B', U"OUou",                     U"ŐŰőű"},                      // double acute
+    {U'\u030C', U"CDELNRSTZcdelnrstz",       U"ČĎĚĽŇŘŠŤŽčďěľňřšťž"},        // caron
+    {U'\u0327', U"CSTcst",                   U"ÇŞŢçşţ"},                    // cedilla
+    {U'\u0328', U"AEae",                     U"ĄĘąę"},                      // ogonek
+};
+// clang-format on
+
+constexpr bool every_base_has_its_letter() {
+  for (const Accent& accent : accents)
+    if (accent.bases.size() != accent.letters.size()) return false;
+  return true;
+}
+static_assert(every_base_has_its_letter());
+
+// The letter that `base` and the combining mark make, or 0 when they make
+// none of code page 852's.
+char32_t compose(char32_t base, char32_t mark) {
+  for (const Accent& accent : accents) {
+    if (accent.mark != mark) continue;
+    std::size_t at = accent.bases.find(base);
+    return at == std::u32string_view::npos ? 0 : accent.letters[at];
+  }
+  return 0;
+}
 
 class Converter {
  public:
@@ -138,18 +178,33 @@ std::string InputConverter::operator()(std::string_view typed) {
     break;  // all taken, or (EINVAL) the rest is the start of a character still to come
   }
   pending_.erase(0, done);
-  // Esc alone, or as the last key of a read: no sequence follows it.
-  if (escape_ == Escape::started) escape_ = Escape::none;
+  // Esc as the last key of a read: the rest of its sequence may come in the
+  // next.
+  if (escape_ == Escape::started) escape_ = Escape::at_read_end;
   return out;
 }
 
+void InputConverter::pause() {
+  if (escape_ == Escape::at_read_end) escape_ = Escape::none;
+}
+
 void InputConverter::take(char32_t c, std::string& out) {
+  const char32_t letter = std::exchange(letter_, 0);
   switch (escape_) {
     case Escape::started:
       // ESC [ and ESC O begin the keys' sequences; ESC and any other
       // character is Alt+key.
       escape_ = c == U'[' ? Escape::csi : c == U'O' ? Escape::ss3 : Escape::none;
       return;
+    case Escape::at_read_end:
+      // A terminal sends Alt+key in one piece: after an Esc that ended the
+      // last read, only the rest of a sequence is taken for one.
+      if (c == U'[' || c == U'O') {
+        escape_ = c == U'[' ? Escape::csi : Escape::ss3;
+        return;
+      }
+      escape_ = Escape::none;
+      break;
     case Escape::csi:
       if (c >= 0x20 && c < 0x40) return;  // parameters and intermediates
       escape_ = Escape::none;
@@ -165,11 +220,25 @@ void InputConverter::take(char32_t c, std::string& out) {
     escape_ = Escape::started;
   } else if (c == 0x08 || c == 0x7F) {
     out += erase_;
+  } else if (char32_t composed = compose(letter, c); composed != 0 && cp852_.contains(composed)) {
+    put_composed(composed, out);
   } else if (auto found = cp852_.find(c); found != cp852_.end()) {
     out += found->second;
+    letter_ = c;
   } else {
     out += '?';
   }
+}
+
+// The letter before the mark is the last byte that went out: in this read,
+// or in an earlier one, whose bytes are with the program's terminal.
+void InputConverter::put_composed(char32_t letter, std::string& out) {
+  if (out.empty()) {
+    out += erase_;
+  } else {
+    out.pop_back();
+  }
+  out += cp852_.at(letter);
 }
 
 }  // namespace cp852term

@@ -45,11 +45,20 @@ class OutputConverter {
 // What the user types, in the locale's character set, as code page 852
 // bytes for the program:
 // - a character split across two reads is put together again;
+// - a letter and a combining mark after it (decomposed text, as pasting
+//   often gives) become the one letter of code page 852 they make, ő for o
+//   and U+030B; when the mark comes in a later read than the letter, the
+//   letter has gone to the program's terminal already, and the erase
+//   character takes it back there before the composed letter (that
+//   terminal edits lines, so the letter waits in its line until Enter);
 // - a character that code page 852 lacks becomes "?", so that the user sees
 //   it echoed and can take it back with Backspace; malformed bytes are
 //   dropped;
 // - the escape sequences of the arrow, function and editing keys (and Esc
-//   and Alt+key) are dropped: the programs' line editing has Backspace only;
+//   and Alt+key) are dropped: the programs' line editing has Backspace only.
+//   A sequence split across reads is kept until its end comes; an Esc that
+//   ends a read is taken for Esc alone when the next read does not go on
+//   with a sequence, or when no key comes for a while (pause());
 // - both Backspace codes, DEL and Ctrl+H, become the terminal's erase
 //   character.
 class InputConverter {
@@ -64,14 +73,25 @@ class InputConverter {
   // The bytes for the program from what one read from the terminal gave.
   std::string operator()(std::string_view typed);
 
+  // Whether an Esc ended the last read, and may begin a sequence whose rest
+  // has not come yet.
+  bool awaits_sequence() const { return escape_ == Escape::at_read_end; }
+  // No key has come for a while: an Esc that ended the last read was Esc
+  // alone, and what comes next counts for itself.
+  void pause();
+
  private:
   void take(char32_t c, std::string& out);
+  void put_composed(char32_t letter, std::string& out);
 
   iconv_t decoder_;  // the locale's set -> UTF-32LE
   std::unordered_map<char32_t, char> cp852_;
   char erase_;
   std::string pending_;  // the first bytes of a character not yet complete
-  enum class Escape { none, started, csi, ss3 } escape_ = Escape::none;
+  // Where the keys are in an escape sequence: just after its Esc (in this
+  // read, or at the end of the last), in a CSI (Esc [) or SS3 (Esc O) one.
+  enum class Escape { none, started, at_read_end, csi, ss3 } escape_ = Escape::none;
+  char32_t letter_ = 0;  // the last character taken, while a mark after it may change it
 };
 
 }  // namespace cp852term

@@ -80,11 +80,64 @@ TEST(Charset, TypedKeysReachTheProgramInCp852) {
       {"a sequence cut short", {"\xC3", "a"}, "a"},
       {"arrow, function and editing keys", {"1\x1b[A\x1b[1;5C\x1bOP\x1b[3~2"}, "12"},
       {"a key sequence split across reads", {"1\x1b[", "1;5", "D2"}, "12"},
+      {"a key sequence split just after its Esc", {"1\x1b", "[A2"}, "12"},
+      {"a function key split just after its Esc", {"1\x1b", "OP2"}, "12"},
+      {"a sequence after an Esc that ended a read", {"1\x1b", "\x1b[B2"}, "12"},
       {"Esc alone", {"1\x1b", "2"}, "12"},
       {"Alt+key", {"1\x1bx2"}, "12"},
       {"a control key inside a sequence", {"\x1b[\r"}, "\r"},
       {"both Backspace codes", {"x\x7fy\x08"}, "x\x7fy\x7f"},
       {"keys the terminal and the programs act on", {"\x03\x04\x1a\x15\x1c\r\n\t"}, "\x03\x04\x1a\x15\x1c\r\n\t"},
+  };
+  for (const Typed& c : cases) {
+    InputConverter to_cp852("UTF-8", '\x7f');
+    std::string got;
+    for (const std::string& read : c.reads) got += to_cp852(read);
+    EXPECT_EQ(got, c.expected) << c.what;
+  }
+}
+
+// After a pause, an Esc that ended a read was Esc alone: the keys typed
+// next are text, even those that could go on with a sequence.
+TEST(Charset, APauseEndsAnEscAlone) {
+  InputConverter to_cp852("UTF-8", '\x7f');
+  EXPECT_EQ(to_cp852("1\x1b"), "1");
+  EXPECT_TRUE(to_cp852.awaits_sequence());
+  to_cp852.pause();
+  EXPECT_FALSE(to_cp852.awaits_sequence());
+  EXPECT_EQ(to_cp852("Olga["), "Olga[");
+  EXPECT_EQ(to_cp852("\x1b[A2"), "2");  // a whole sequence in one read needs no waiting
+  EXPECT_FALSE(to_cp852.awaits_sequence());
+}
+
+// Decomposed text, a letter and a combining mark after it, as pasting
+// often gives: every letter of code page 852 that is made so.
+TEST(Charset, ALetterAndItsCombiningMarkAreOneLetter) {
+  const std::string decomposed =
+      "C\u0327u\u0308e\u0301a\u0302a\u0308u\u030ac\u0301c\u0327e\u0308O\u030bo\u030bi\u0302Z\u0301A\u0308C\u0301"
+      "E\u0301L\u0301l\u0301o\u0302o\u0308L\u030cl\u030cS\u0301s\u0301O\u0308U\u0308T\u030ct\u030cc\u030c"
+      "a\u0301i\u0301o\u0301u\u0301A\u0328a\u0328Z\u030cz\u030cE\u0328e\u0328z\u0301C\u030cs\u0327"
+      "A\u0301A\u0302E\u030cS\u0327Z\u0307z\u0307A\u0306a\u0306D\u030cE\u0308d\u030cN\u030cI\u0301I\u0302e\u030c"
+      "T\u0327U\u030aO\u0301O\u0302N\u0301n\u0301n\u030cS\u030cs\u030cR\u0301U\u0301r\u0301U\u030by\u0301Y\u0301"
+      "t\u0327u\u030bR\u030cr\u030c";
+  const std::string composed = "ÇüéâäůćçëŐőîŹÄĆÉĹĺôöĽľŚśÖÜŤťčáíóúĄąŽžĘęźČşÁÂĚŞŻżĂăĎËďŇÍÎěŢŮÓÔŃńňŠšŔÚŕŰýÝţűŘř";
+  InputConverter to_cp852("UTF-8", '\x7f');
+  EXPECT_EQ(to_cp852(decomposed), cp852(composed));
+}
+
+TEST(Charset, CombiningMarksOnTheirOwn) {
+  const Typed cases[] = {
+      {"Hungarian, decomposed", {"A\u0301rvi\u0301ztu\u030bro\u030b tu\u0308ko\u0308r"}, cp852("Árvíztűrő tükör")},
+      // The letter has gone to the program's terminal: erased there, then
+      // put back with its mark.
+      {"a mark in the read after its letter", {"tu", "\u030bz"}, "tu\x7f" + cp852("űz")},
+      {"a mark split in two reads itself", {"o\xcc", "\x8b"}, "o\x7f" + cp852("ő")},
+      {"a mark after a letter it makes nothing with", {"x\u0301"}, "x?"},
+      {"a mark with no letter before it", {"\u0308", "1 \u0308"}, "?1 ?"},
+      {"a second mark", {"u\u0308\u0301"}, cp852("ü") + "?"},
+      {"a mark after a key sequence", {"o\x1b[A\u030b"}, "o?"},
+      {"a mark after Backspace", {"o\x7f\u030b"}, "o\x7f?"},
+      {"a precomposed letter takes no mark", {"\u00e9\u0301"}, cp852("é") + "?"},
   };
   for (const Typed& c : cases) {
     InputConverter to_cp852("UTF-8", '\x7f');

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -57,18 +58,20 @@ std::vector<std::string> environment_with(const std::vector<std::string>& locale
   return env;
 }
 
-// /proc/<pid>/stat, or nothing when the process is gone. (Read with plain
+// /proc/<pid>/<file>, or nothing when the process is gone. (Read with plain
 // reads: a process that ends meanwhile makes a read fail.)
-std::string proc_stat(pid_t pid) {
-  std::string stat;
-  int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY);
-  if (fd < 0) return stat;
+std::string read_proc(pid_t pid, const char* file) {
+  std::string text;
+  int fd = ::open(("/proc/" + std::to_string(pid) + "/" + file).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
   char buffer[512];
   ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) stat.append(buffer, static_cast<std::size_t>(n));
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
   ::close(fd);
-  return n < 0 ? std::string() : stat;
+  return n < 0 ? std::string() : text;
 }
+
+std::string proc_stat(pid_t pid) { return read_proc(pid, "stat"); }
 
 // The parent process id, or -1.
 pid_t parent_of(pid_t pid) {
@@ -82,6 +85,38 @@ bool gone(pid_t pid) {
   std::string stat = proc_stat(pid);
   std::size_t close = stat.rfind(')');
   return close == std::string::npos || stat.compare(close, 3, ") Z") == 0;
+}
+
+// Stopped by a signal of job control (SIGTSTP, SIGTTOU, SIGSTOP).
+bool stopped(pid_t pid) {
+  std::string stat = proc_stat(pid);
+  std::size_t close = stat.rfind(')');
+  return close != std::string::npos && stat.compare(close, 3, ") T") == 0;
+}
+
+// Whether `condition` becomes true within the deadline, looked at every few
+// milliseconds.
+bool becomes(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+}
+
+bool raw(const termios& modes) { return !(modes.c_lflag & (ICANON | ECHO | ISIG)); }
+
+// The window size of the program's own terminal (its standard output).
+std::optional<winsize> window_of(pid_t program) {
+  std::error_code error;
+  fs::path terminal = fs::read_symlink("/proc/" + std::to_string(program) + "/fd/1", error);
+  int fd = error ? -1 : ::open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  winsize size{};
+  bool read = ::ioctl(fd, TIOCGWINSZ, &size) == 0;
+  ::close(fd);
+  return read ? std::optional<winsize>(size) : std::nullopt;
 }
 
 // A child of the process, within a few seconds; -1 when none comes.
@@ -110,6 +145,7 @@ struct Start {
   int error = -1;  // standard error, when not the terminal
   // The whole environment; by default this process's with a UTF-8 locale.
   std::optional<std::vector<std::string>> environment = std::nullopt;
+  bool traced = false;  // stopped as it starts, for this process to trace
 };
 
 // The launcher on the user's UTF-8 terminal, in `folder`.
@@ -123,7 +159,8 @@ class UserTerminal : public support::Terminal {
                            .size = start.size,
                            .utf8 = true,
                            .input = start.input,
-                           .error = start.error}) {}
+                           .error = start.error,
+                           .traced = start.traced}) {}
 
   // The program the launcher started.
   pid_t program() const { return child_of(pid()); }
@@ -185,6 +222,35 @@ TEST(Launcher, UnderAUtf8TerminalLettersArriveAndGoOutConverted) {
       << transcript::fixture_body(report, transcript::CodePage::cp1250);
 }
 
+// Decomposed letters (a letter, then its combining mark), as pasting often
+// gives them, reach the program as the letters of code page 852, also with
+// a mark in a later read than its letter.
+TEST(Launcher, DecomposedLettersReachTheProgramComposed) {
+  support::TempFolder folder("cp852term");
+  UserTerminal terminal(folder.path());
+  ASSERT_TRUE(terminal.started());
+  for (const auto& [prompt, keys] : {std::pair{" Nyomjon Enter -t ! ", "\r"},
+                                     {"u := ", "5\r"},
+                                     {"k := ", "13\r"},
+                                     {"m (<2*10^9) := ", "7\r"},
+                                     {"ENTER -> ", "r.txt\r"}}) {
+    EXPECT_SHOWN(terminal, prompt);
+    terminal.type(keys);
+  }
+  EXPECT_SHOWN(terminal, "Megjegyzés: ");
+  terminal.type("A\u0301rvi\u0301ztu");
+  EXPECT_SHOWN(terminal, "Árvíztu");  // the program's terminal has the u
+  terminal.type("\u030bro\u030b tu\u0308ko\u0308r\r");
+  EXPECT_SHOWN(terminal, " Köszönöm a munkát! Nyomjon Enter -t ! ");
+  terminal.type("\r");
+  std::optional<int> status = terminal.wait_end();
+  ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  std::string report = read_file(folder.path() / "r.txt");
+  EXPECT_NE(report.find(cp1250("Megjegyzés:Árvíztűrő tükör\r\n")), std::string::npos)
+      << transcript::fixture_body(report, transcript::CodePage::cp1250);
+}
+
 // Every way a run ends, at the first number: its exit code is the
 // launcher's, and the user's terminal is left in the modes it had.
 struct Ending {
@@ -243,6 +309,90 @@ TEST(Launcher, EveryEndPassesItsExitCodeAndRestoresTheTerminal) {
   }
 }
 
+// Whether this process may trace a child of its own.
+bool can_trace() {
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0 ? 0 : 1);
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The next wait status of a process that this one traces, or nothing by
+// the deadline.
+std::optional<int> next_stop(pid_t pid) {
+  const auto deadline = Clock::now() + 10s;
+  do {
+    int status = 0;
+    pid_t got = ::waitpid(pid, &status, WNOHANG | __WALL);
+    if (got == pid) return status;
+    if (got < 0 && errno != EINTR) return std::nullopt;
+    std::this_thread::sleep_for(1ms);
+  } while (Clock::now() < deadline);
+  return std::nullopt;
+}
+
+void* ptrace_data(long value) { return reinterpret_cast<void*>(value); }
+
+// Runs a traced process, stopped at its start, up to its first fork, where
+// both it and the new process are held: the new process's id.
+std::optional<pid_t> run_to_fork(pid_t pid) {
+  ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, ptrace_data(PTRACE_O_TRACEFORK | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL));
+  int deliver = 0;
+  for (;;) {
+    ::ptrace(PTRACE_CONT, pid, nullptr, ptrace_data(deliver));
+    std::optional<int> status = next_stop(pid);
+    if (!status || !WIFSTOPPED(*status)) return std::nullopt;
+    const int event = *status >> 16;
+    if (event == PTRACE_EVENT_FORK) break;
+    deliver = event == 0 ? WSTOPSIG(*status) : 0;  // a signal goes on to the process
+  }
+  unsigned long child = 0;
+  ::ptrace(PTRACE_GETEVENTMSG, pid, nullptr, &child);
+  std::optional<int> status = next_stop(static_cast<pid_t>(child));  // its start, SIGSTOP
+  if (!status || !WIFSTOPPED(*status)) return std::nullopt;
+  return static_cast<pid_t>(child);
+}
+
+// Whether signal `number` waits for the process: sent, not yet taken.
+bool pending(pid_t pid, int number) {
+  const std::string status = read_proc(pid, "status");
+  for (const char* field : {"\nSigPnd:", "\nShdPnd:"}) {
+    std::size_t at = status.find(field);
+    if (at != std::string::npos &&
+        std::strtoull(status.c_str() + at + std::strlen(field), nullptr, 16) >> (number - 1) & 1)
+      return true;
+  }
+  return false;
+}
+
+// A signal that comes as the program starts, while its process still has
+// the launcher's process group and handlers, ends it all the same, at once:
+// the launcher does not wait its two seconds and kill it. The test holds the
+// new process at the fork while the signal comes and is passed on.
+TEST(Launcher, ASignalAsTheProgramStartsEndsItAtOnce) {
+  if (!can_trace()) GTEST_SKIP() << "this process may not trace its children here";
+  support::TempFolder folder("cp852term");
+  UserTerminal terminal(folder.path(), {.traced = true});
+  ASSERT_TRUE(terminal.started());
+  std::optional<int> start = next_stop(terminal.pid());
+  ASSERT_TRUE(start && WIFSTOPPED(*start)) << "the launcher does not stop for the test as it starts";
+  std::optional<pid_t> program = run_to_fork(terminal.pid());
+  ASSERT_TRUE(program.has_value()) << "the launcher does not fork";
+  ::ptrace(PTRACE_DETACH, terminal.pid(), nullptr, nullptr);
+
+  const auto sent = Clock::now();
+  ::kill(terminal.pid(), SIGTERM);
+  EXPECT_TRUE(becomes([&] { return pending(*program, SIGTERM); })) << "the signal is not passed on";
+  ::ptrace(PTRACE_DETACH, *program, nullptr, nullptr);
+  std::optional<int> status = terminal.wait_end();
+  const auto took = Clock::now() - sent;
+  ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+  EXPECT_EQ(WEXITSTATUS(*status), 128 + SIGTERM);
+  EXPECT_LT(took, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
+}
+
 TEST(Launcher, WindowSizeIsPassedOnAndKeptInStep) {
   support::TempFolder folder("cp852term");
   UserTerminal terminal(folder.path(), {.size = {30, 100, 0, 0}});
@@ -269,6 +419,147 @@ TEST(Launcher, WindowSizeIsPassedOnAndKeptInStep) {
   ::close(inner);
   terminal.type("\x03");
   EXPECT_TRUE(terminal.wait_end().has_value());
+}
+
+// An interactive bash with job control on the user's terminal, without
+// line editing: while it waits for a command the terminal stays in the
+// user's own modes.
+class Shell : public support::Terminal {
+ public:
+  explicit Shell(const fs::path& folder)
+      : support::Terminal({.executable = "/bin/bash",
+                           .argv = {"bash", "--norc", "--noprofile", "--noediting", "-i"},
+                           .folder = folder,
+                           .environment = shell_environment(),
+                           .size = winsize{24, 80, 0, 0},
+                           .utf8 = true}) {}
+
+  // Waits for the prompt, then types the command.
+  bool run(const std::string& command) {
+    if (!wait_for(prompt)) return false;
+    type(command + "\r");
+    return true;
+  }
+
+  // The exit status of the last command, as the shell tells it; -1 when it
+  // does not.
+  int last_status() {
+    // The answer's line, not the command's echo.
+    const std::string answer = "\r\nstatus=";
+    if (!run("echo status=$?") || !wait_for(answer) || !wait_for("\r\n")) return -1;
+    return std::atoi(shown().c_str() + shown().rfind(answer) + answer.size());
+  }
+
+  // The launcher, the shell's child.
+  pid_t launcher() const { return child_of(pid()); }
+
+  static constexpr const char* prompt = "shell> ";
+
+ private:
+  static std::vector<std::string> shell_environment() {
+    std::vector<std::string> env;
+    for (const std::string& v : environment_with())
+      if (!v.starts_with("PS1=") && !v.starts_with("PROMPT_COMMAND=") && !v.starts_with("HISTFILE=")) env.push_back(v);
+    env.insert(env.end(), {std::string("PS1=") + prompt, "PROMPT_COMMAND=", "HISTFILE="});
+    return env;
+  }
+};
+
+// The shell's command that starts the launcher with `program`.
+std::string launch_command(std::string_view program) {
+  std::string command = "'";
+  command.append(LAUNCHER_PATH).append("' ").append(program);
+  return command;
+}
+
+// Answers sqmult from its "k := " on, with no report file, up to its
+// closing line.
+void answer_up_to_the_end(support::Terminal& terminal) {
+  terminal.type("13\r");
+  EXPECT_SHOWN(terminal, "m (<2*10^9) := ");
+  terminal.type("7\r");
+  EXPECT_SHOWN(terminal, "ENTER -> ");
+  terminal.type("\r");
+  EXPECT_SHOWN(terminal, " Köszönöm a munkát! Nyomjon Enter -t ! ");
+}
+
+// Stopped from outside (kill -TSTP; Ctrl+Z is the programs' own key) and
+// brought back with fg, the launcher gives the terminal back in the user's
+// modes while it is stopped and takes raw mode again after: what is typed
+// is echoed once, by the program's terminal, and Ctrl+D is the end of the
+// input, not a lost terminal. A window size changed meanwhile reaches the
+// program.
+TEST(JobControl, StoppedAndContinuedTheLauncherTakesTheTerminalAgain) {
+  if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no /bin/bash";
+  support::TempFolder folder("cp852term");
+  Shell shell(folder.path());
+  ASSERT_TRUE(shell.started());
+  ASSERT_TRUE(shell.run(launch_command("sqmult"))) << shell.what_was_shown();
+  EXPECT_SHOWN(shell, " Nyomjon Enter -t ! ");
+  shell.type("\r");
+  EXPECT_SHOWN(shell, "u := ");
+  const pid_t launcher = shell.launcher();
+  ASSERT_GT(launcher, 0);
+  const pid_t program = child_of(launcher);
+  ASSERT_GT(program, 0);
+  EXPECT_TRUE(raw(shell.modes()));
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("stop " + std::to_string(round + 1));
+    ::kill(launcher, SIGTSTP);
+    EXPECT_SHOWN(shell, "Stopped");
+    ASSERT_TRUE(becomes([&] { return stopped(launcher); })) << "the launcher does not stop";
+    EXPECT_TRUE(same_modes(shell.modes(), shell.modes_before())) << "the terminal is not in the user's modes";
+    EXPECT_FALSE(stopped(program)) << "the program is stopped too";
+
+    const winsize size{static_cast<unsigned short>(30 + round), 100, 0, 0};
+    shell.resize(size);
+    ASSERT_TRUE(shell.run("fg"));
+    EXPECT_SHOWN(shell, "sqmult\r\n");  // the shell names the job it continues
+    ASSERT_TRUE(becomes([&] { return raw(shell.modes()); })) << "no raw mode after fg";
+    EXPECT_TRUE(becomes([&] {
+      std::optional<winsize> now = window_of(program);
+      return now && now->ws_row == size.ws_row && now->ws_col == size.ws_col;
+    })) << "the program's terminal keeps its old size";
+  }
+
+  shell.type("5\r");
+  EXPECT_SHOWN(shell, "k := ");
+  EXPECT_TRUE(shell.shown().ends_with("sqmult\r\n5\r\nk := ")) << "typed text echoed twice?\n"
+                                                               << shell.what_was_shown();
+  answer_up_to_the_end(shell);
+  shell.type("\x04");  // Ctrl+D: the end of the input, which ends the program
+  EXPECT_EQ(shell.last_status(), 0) << shell.what_was_shown();
+  EXPECT_TRUE(same_modes(shell.modes(), shell.modes_before()));
+}
+
+// Started in the background (cp852term sqmult &), the launcher leaves the
+// terminal alone and waits, stopped, as a program that needs the terminal
+// does; brought to the foreground it takes raw mode and runs as usual.
+TEST(JobControl, StartedInTheBackgroundTheLauncherWaitsForTheForeground) {
+  if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no /bin/bash";
+  support::TempFolder folder("cp852term");
+  Shell shell(folder.path());
+  ASSERT_TRUE(shell.started());
+  ASSERT_TRUE(shell.run(launch_command("sqmult") + " &")) << shell.what_was_shown();
+  const pid_t launcher = shell.launcher();
+  ASSERT_GT(launcher, 0);
+  ASSERT_TRUE(becomes([&] { return stopped(launcher); })) << "the launcher does not wait for the foreground";
+  EXPECT_TRUE(same_modes(shell.modes(), shell.modes_before())) << "the terminal is not in the user's modes";
+
+  ASSERT_TRUE(shell.run("fg"));
+  EXPECT_SHOWN(shell, " Nyomjon Enter -t ! ");
+  ASSERT_TRUE(becomes([&] { return raw(shell.modes()); })) << "no raw mode after fg";
+  shell.type("\r");
+  EXPECT_SHOWN(shell, "u := ");
+  shell.type("5\r");
+  EXPECT_SHOWN(shell, "k := ");
+  answer_up_to_the_end(shell);
+  EXPECT_TRUE(shell.shown().find("5\r\n5\r\n") == std::string::npos) << "typed text echoed twice\n"
+                                                                     << shell.what_was_shown();
+  shell.type("\x04");
+  EXPECT_EQ(shell.last_status(), 0) << shell.what_was_shown();
+  EXPECT_TRUE(same_modes(shell.modes(), shell.modes_before()));
 }
 
 // Input from a file, output to the terminal: the program reads the file's
@@ -546,6 +837,23 @@ TEST(Launcher, SaysSoWhenTheProgramIsNotThere) {
   EXPECT_EQ(WEXITSTATUS(outcome.status), 127);
   EXPECT_TRUE(outcome.err.starts_with("cp852term: sqmult was not found")) << outcome.err;
   EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+}
+
+// A program file that is there but not executable cannot be run: 126, as a
+// shell gives, with the file's name and the reason.
+TEST(Launcher, SaysSoWhenTheProgramCannotBeRun) {
+  support::TempFolder folder("cp852term");
+  fs::create_directory(folder.path() / "bin");
+  fs::copy_file(LAUNCHER_PATH, folder.path() / "bin" / "cp852term");
+  const fs::path program = folder.path() / "bin" / "sqmult";
+  fs::copy_file(SQMULT_PATH, program);
+  fs::permissions(program, fs::perms::owner_read | fs::perms::owner_write);
+  std::string alone = (folder.path() / "bin" / "cp852term").string();
+  Outcome outcome = run_plain(alone.c_str(), {"cp852term", "sqmult"}, "");
+  ASSERT_TRUE(WIFEXITED(outcome.status));
+  EXPECT_EQ(WEXITSTATUS(outcome.status), 126);
+  EXPECT_EQ(outcome.err, "cp852term: cannot run " + program.string() + ": " + std::strerror(EACCES) + "\n");
+  EXPECT_EQ(outcome.out, "");
 }
 
 }  // namespace

@@ -128,6 +128,10 @@ int main(int argc, char** argv) {
   }
   std::optional<std::filesystem::path> program = find_program(self.parent_path(), name);
   if (!program) {
+    if (std::optional<std::filesystem::path> there = find_program_file(self.parent_path(), name)) {
+      say_error("cannot run " + there->string() + ": " + std::strerror(EACCES));
+      return exit_cannot_run;
+    }
     auto looked = places(self.parent_path(), name);
     say_error(std::string(name) + " was not found: neither " + looked[0].string() + " nor " + looked[1].string() +
               " is an executable file");

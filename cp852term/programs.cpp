@@ -15,13 +15,34 @@ std::array<std::filesystem::path, 2> places(const std::filesystem::path& launche
   return {launcher_folder / program, launcher_folder.parent_path() / program / program};
 }
 
+namespace {
+
+bool is_file(const std::filesystem::path& place) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(place, error);
+}
+
+bool is_executable_file(const std::filesystem::path& place) {
+  return is_file(place) && ::access(place.c_str(), X_OK) == 0;
+}
+
+std::optional<std::filesystem::path> first_place(const std::filesystem::path& launcher_folder, std::string_view program,
+                                                 bool (*holds)(const std::filesystem::path&)) {
+  for (const std::filesystem::path& place : places(launcher_folder, program))
+    if (holds(place)) return place;
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::filesystem::path> find_program(const std::filesystem::path& launcher_folder,
                                                   std::string_view program) {
-  for (const std::filesystem::path& place : places(launcher_folder, program)) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(place, error) && ::access(place.c_str(), X_OK) == 0) return place;
-  }
-  return std::nullopt;
+  return first_place(launcher_folder, program, is_executable_file);
+}
+
+std::optional<std::filesystem::path> find_program_file(const std::filesystem::path& launcher_folder,
+                                                       std::string_view program) {
+  return first_place(launcher_folder, program, is_file);
 }
 
 }  // namespace cp852term

@@ -26,4 +26,9 @@ std::array<std::filesystem::path, 2> places(const std::filesystem::path& launche
 std::optional<std::filesystem::path> find_program(const std::filesystem::path& launcher_folder,
                                                   std::string_view program);
 
+// The first of those places that holds a file, executable or not: where a
+// program is that find_program passes over because it cannot be run.
+std::optional<std::filesystem::path> find_program_file(const std::filesystem::path& launcher_folder,
+                                                       std::string_view program);
+
 }  // namespace cp852term

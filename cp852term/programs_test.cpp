@@ -67,4 +67,30 @@ TEST(Programs, FoundBesideTheLauncherOrInTheBuildTree) {
   }
 }
 
+// A program that is there but cannot be run is told apart from one that is
+// not there at all.
+TEST(Programs, AFileThatCannotBeRunIsStillThere) {
+  constexpr auto exe = fs::perms::owner_all;
+  constexpr auto plain = fs::perms::owner_read | fs::perms::owner_write;
+  const Layout layouts[] = {
+      {"not executable beside the launcher", [&](Folder& f) { f.file("bin/sqmult", plain); }, "bin/sqmult"},
+      {"not executable in the build tree", [&](Folder& f) { f.file("sqmult/sqmult", plain); }, "sqmult/sqmult"},
+      {"executable", [&](Folder& f) { f.file("bin/sqmult", exe); }, "bin/sqmult"},
+      {"a folder of that name beside the launcher", [&](Folder& f) { f.file("bin/sqmult/sqmult", exe); }, nullptr},
+      {"nowhere", [](Folder&) {}, nullptr},
+  };
+  for (const Layout& layout : layouts) {
+    Folder folder;
+    fs::create_directories(folder.path() / "bin");
+    layout.make(folder);
+    std::optional<fs::path> found = cp852term::find_program_file(folder.path() / "bin", "sqmult");
+    if (layout.found) {
+      ASSERT_TRUE(found.has_value()) << layout.what;
+      EXPECT_TRUE(fs::equivalent(*found, folder.path() / layout.found)) << layout.what << ": " << *found;
+    } else {
+      EXPECT_FALSE(found.has_value()) << layout.what << ": " << *found;
+    }
+  }
+}
+
 }  // namespace

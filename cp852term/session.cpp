@@ -1,7 +1,9 @@
 // The program gets a pseudo-terminal of its own, with the ordinary line
 // editing of a terminal in 8-bit mode; the launcher puts the user's terminal
 // in raw mode and carries the bytes across, one event at a time: a signal,
-// the program's output, the keys typed.
+// the program's output, the keys typed. Under a shell's job control it
+// behaves as a full-screen program does: stopped, it gives the terminal
+// back in the user's modes; continued, it takes raw mode again.
 #include "cp852term/session.h"
 
 #include <fcntl.h>
@@ -27,18 +29,21 @@ namespace cp852term {
 
 namespace {
 
-// The user's terminal, while it is in raw mode: put back on every way out.
-std::optional<termios> saved_modes;
+// The user's terminal: the modes it has for the shell, when standard input
+// is a terminal, and whether the launcher has it in raw mode now. The modes
+// are put back on every way out and while the launcher is stopped.
+std::optional<termios> user_modes;
+bool in_raw_mode = false;
 
 // At once, not after the output has drained: a terminal that has stopped
 // taking output would keep the launcher waiting. (The output already
 // written has been processed under the modes it was written in.)
 void restore_terminal() {
-  if (saved_modes) {
-    while (::tcsetattr(0, TCSANOW, &*saved_modes) != 0 && errno == EINTR) {
+  if (in_raw_mode && user_modes) {
+    while (::tcsetattr(0, TCSANOW, &*user_modes) != 0 && errno == EINTR) {
     }
   }
-  saved_modes.reset();
+  in_raw_mode = false;
 }
 
 // Signals reach the main loop through a pipe.
@@ -58,22 +63,27 @@ void on_signal(int number) {
 // came just before the write began is seen all the same.
 void on_tick(int) {}
 
-constexpr int handled_signals[] = {SIGCHLD, SIGWINCH, SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int handled_signals[] = {SIGCHLD, SIGWINCH, SIGTSTP, SIGCONT, SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void catch_signal(int number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(number, &action, nullptr);
+}
 
 // The signals that concern the run go to the pipe, and the timer's tick only
 // interrupts a write; SIGPIPE is ignored. No SA_RESTART: a signal interrupts
-// a write that is waiting.
+// a write that is waiting. SIGTTIN and SIGTTOU keep their default: in the
+// background, a call that needs the terminal stops the launcher until the
+// shell brings it to the foreground.
 bool catch_signals() {
   if (::pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     say_error(std::string("cannot make a pipe: ") + std::strerror(errno));
     return false;
   }
-  struct sigaction action {};
-  action.sa_handler = on_signal;
-  sigemptyset(&action.sa_mask);
-  for (int number : handled_signals) ::sigaction(number, &action, nullptr);
-  action.sa_handler = on_tick;
-  ::sigaction(SIGALRM, &action, nullptr);
+  for (int number : handled_signals) catch_signal(number, on_signal);
+  catch_signal(SIGALRM, on_tick);
   ::signal(SIGPIPE, SIG_IGN);
   return true;
 }
@@ -109,13 +119,13 @@ void line_editing(termios& t) {
   t.c_cc[VTIME] = 0;
 }
 
-// The user's terminal passes every key on as it comes.
-void raw_mode(const termios& typed) {
+// The user's modes made raw: every key is passed on as it comes.
+termios raw_modes(const termios& typed) {
   termios raw = typed;
   ::cfmakeraw(&raw);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  ::tcsetattr(0, TCSANOW, &raw);
+  return raw;
 }
 
 char erase_key(const std::optional<termios>& typed) {
@@ -123,6 +133,10 @@ char erase_key(const std::optional<termios>& typed) {
 }
 
 bool window_size(winsize& size) { return ::ioctl(1, TIOCGWINSZ, &size) == 0 || ::ioctl(0, TIOCGWINSZ, &size) == 0; }
+
+// How long the rest of an escape sequence split across reads may take to
+// come; a person typing Esc and then a key is slower.
+constexpr int escape_wait_ms = 200;
 
 int exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
@@ -136,15 +150,27 @@ class Session {
   int run() {
     const int slave = open_program_terminal();
     if (slave < 0 || !catch_signals()) return exit_failure;
+    // The user's terminal first: started in the background, the launcher
+    // waits for the foreground here, before the program starts.
+    if (typed_) take_raw_mode();
+    if (end_signal_ != 0) return end_by_signal(end_signal_);
+    // Every signal waits across the fork: the new process takes those that
+    // come early (one the launcher passes on, one for the whole process
+    // group) only once it has a session of its own and the signals' default
+    // actions, and cannot lose them to the launcher's handlers.
+    sigset_t all, before;
+    sigfillset(&all);
+    ::sigprocmask(SIG_SETMASK, &all, &before);
     child_ = ::fork();
+    if (child_ == 0) start_program(slave, before);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
     if (child_ < 0) {
       say_error(std::string("cannot start a process: ") + std::strerror(errno));
+      restore_terminal();
       return exit_failure;
     }
-    if (child_ == 0) start_program(slave);
     ::close(slave);
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-    if (typed_) raw_mode(*typed_);
     return carry();
   }
 
@@ -169,8 +195,10 @@ class Session {
   // In the new process: the pseudo-terminal becomes its controlling
   // terminal and takes the place of each standard stream that is a
   // terminal; a stream that is not one (input from a file) stays the
-  // program's own.
-  [[noreturn]] void start_program(int slave) {
+  // program's own. Then the signals are at their defaults and `mask`, the
+  // launcher's own mask, is the program's: a signal that came meanwhile
+  // has its default effect now.
+  [[noreturn]] void start_program(int slave, const sigset_t& mask) {
     ::setsid();
     ::ioctl(slave, TIOCSCTTY, 0);
     if (typed_) ::dup2(slave, 0);
@@ -179,7 +207,66 @@ class Session {
     if (slave > 2) ::close(slave);
     ::close(master_);
     default_signals();
+    ::sigprocmask(SIG_SETMASK, &mask, nullptr);
     ::_exit(exec_program(program_));
+  }
+
+  // Puts the user's terminal in raw mode. In the background the call stops
+  // the launcher (SIGTTOU) until the shell brings it to the foreground; the
+  // signal that continues it interrupts the call, which is made again. A
+  // signal that ends the run ends the wait.
+  void take_raw_mode() {
+    const termios raw = raw_modes(*user_modes);
+    while (::tcsetattr(0, TCSANOW, &raw) != 0) {
+      if (errno != EINTR) return;  // no terminal left to set: the keys tell
+      take_signals();
+      if (end_signal_ != 0) return;
+    }
+    in_raw_mode = true;
+  }
+
+  // A stop asked for from outside (kill -TSTP, or the shell; Ctrl+Z is a
+  // key for the program here): the user's terminal is given back in its
+  // modes and the launcher stops, as a job of the shell does. Continued (fg),
+  // it takes the terminal again.
+  void follow_job_control() {
+    if (stop_asked_) {
+      stop_asked_ = false;
+      stop();
+      continued_ = true;
+    }
+    if (continued_) {
+      continued_ = false;
+      take_terminal_again();
+    }
+  }
+
+  // SIGTSTP at its default stops the launcher alone, not the program, which
+  // has a session of its own; a process group that no shell is left to
+  // continue is not stopped, and goes on at once.
+  void stop() {
+    restore_terminal();
+    ::signal(SIGTSTP, SIG_DFL);
+    ::raise(SIGTSTP);
+    catch_signal(SIGTSTP, on_signal);
+  }
+
+  // After a stop the shell has the terminal in its modes, which the user may
+  // have changed meanwhile, and the window may have another size. (After a
+  // stop that the launcher did not see, SIGSTOP, the modes it knows still
+  // stand.)
+  void take_terminal_again() {
+    if (typed_) {
+      termios modes{};
+      if (!in_raw_mode && ::tcgetattr(0, &modes) == 0) user_modes = modes;
+      take_raw_mode();
+    }
+    pass_window_size();
+  }
+
+  void pass_window_size() {
+    winsize size{};
+    if (window_size(size)) ::ioctl(master_, TIOCSWINSZ, &size);
   }
 
   // Carries the bytes both ways until the program has ended, or a signal
@@ -201,12 +288,20 @@ class Session {
                      {0, POLLIN, 0}};
     // Keys wait while the program does not take what was typed before.
     const nfds_t count = typed_ && to_program_.size() < 4096 ? 3 : 2;
-    // Once the program has ended, what it wrote last is still shown.
-    const int n = ::poll(fds, count, reaped_ ? 200 : -1);
+    // Once the program has ended, what it wrote last is still shown. An Esc
+    // that ended the keys read waits a moment for the rest of its sequence.
+    const bool escape_waits = count == 3 && type_.awaits_sequence();
+    const int n = ::poll(fds, count, reaped_ ? 200 : escape_waits ? escape_wait_ms : -1);
     if (n < 0 && errno == EINTR) return true;
+    if (n == 0 && !reaped_) {
+      type_.pause();  // the Esc was Esc alone
+      return true;
+    }
     if (n <= 0) return false;
 
     if (fds[0].revents & POLLIN) take_signals();
+    if (end_signal_ != 0) return true;
+    follow_job_control();
     if (end_signal_ != 0) return true;
     if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) && !from_program()) return false;
     if (end_signal_ != 0) return true;  // what the program wrote could not all be shown
@@ -255,6 +350,7 @@ class Session {
         break;
       } else {
         take_signals();
+        if (end_signal_ == 0) follow_job_control();
         if (end_signal_ != 0) return end_by_signal(end_signal_);
       }
     }
@@ -263,21 +359,23 @@ class Session {
   }
 
   // Reads the signals that have come: the program's end is reaped, a new
-  // window size passed on; the first signal that tells the launcher to end
+  // window size passed on; a stop or a continuation is noted for
+  // follow_job_control, and the first signal that tells the launcher to end
   // is kept for the main loop.
   void take_signals() {
     unsigned char numbers[16];
     ssize_t got;
     while ((got = ::read(signal_pipe[0], numbers, sizeof numbers)) > 0) {
       for (ssize_t i = 0; i < got; ++i) {
-        int number = numbers[i];
-        if (number == SIGCHLD) {
-          if (!reaped_ && ::waitpid(child_, &status_, WNOHANG) == child_) reaped_ = true;
-        } else if (number == SIGWINCH) {
-          winsize size{};
-          if (window_size(size)) ::ioctl(master_, TIOCSWINSZ, &size);
-        } else if (end_signal_ == 0) {
-          end_signal_ = number;
+        switch (int number = numbers[i]) {
+          case SIGCHLD:
+            if (child_ > 0 && !reaped_ && ::waitpid(child_, &status_, WNOHANG) == child_) reaped_ = true;
+            break;
+          case SIGWINCH: pass_window_size(); break;
+          case SIGTSTP: stop_asked_ = true; break;
+          case SIGCONT: continued_ = true; break;
+          default:
+            if (end_signal_ == 0) end_signal_ = number;
         }
       }
     }
@@ -325,7 +423,7 @@ class Session {
   // the same signal, and is killed when it has not ended within a moment.
   int end_by_signal(int number) {
     end_signal_ = number;
-    if (!reaped_) {
+    if (child_ > 0 && !reaped_) {
       if (::kill(-child_, number) != 0) ::kill(child_, number);
       for (int waited = 0; waited < 200 && !reaped_; ++waited) {
         reaped_ = ::waitpid(child_, &status_, WNOHANG) == child_;
@@ -361,19 +459,20 @@ class Session {
   bool reaped_ = false;
   int status_ = 0;      // the program's wait status, once reaped
   int end_signal_ = 0;  // the signal that told the launcher to end, or 0
+  bool stop_asked_ = false;
+  bool continued_ = false;
 };
 
 }  // namespace
 
 int run_converted(const std::filesystem::path& program, std::string_view name, const std::string& codeset) {
   termios modes{};
-  if (::isatty(0) && ::tcgetattr(0, &modes) == 0) saved_modes = modes;
+  if (::isatty(0) && ::tcgetattr(0, &modes) == 0) user_modes = modes;
 
   std::optional<Session> session;
   try {
-    session.emplace(program, saved_modes, codeset);
+    session.emplace(program, user_modes, codeset);
   } catch (const std::runtime_error& failure) {
-    saved_modes.reset();
     say_error(std::string(failure.what()) + "; " + std::string(name) + " runs without conversion");
     return exec_program(program);
   }

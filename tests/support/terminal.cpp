@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +42,7 @@ void Terminal::start(const TerminalStart& start) {
   char** envp = env ? env->get() : environ;
   const std::string executable = start.executable.string(), dir = start.folder.string();
   const int input = start.input, error = start.error;
+  const bool traced = start.traced;
   pid_ = ::fork();
   if (pid_ != 0) return;
   rlimit no_core{0, 0};  // Ctrl+\ and SIGQUIT leave no core file
@@ -54,6 +56,7 @@ void Terminal::start(const TerminalStart& start) {
   ::dup2(slave_, 2);
   if (input >= 0) ::dup2(input, 0);
   if (error >= 0) ::dup2(error, 2);
+  if (traced && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(126);
   if (::chdir(dir.c_str()) == 0) ::execve(executable.c_str(), argv.get(), envp);
   ::_exit(127);
 }

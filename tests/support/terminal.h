@@ -28,6 +28,10 @@ struct TerminalStart {
   bool utf8 = false;                           // IUTF8 set, as on a UTF-8 terminal
   int input = -1;                              // standard input, when not the terminal
   int error = -1;                              // standard error, when not the terminal
+  // Traced by the test (PTRACE_TRACEME): stopped by SIGTRAP as it starts
+  // the program. Where this process may not trace, the child exits with 126
+  // at once instead.
+  bool traced = false;
 };
 
 class Terminal {
