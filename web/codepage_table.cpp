@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::fputs(
-      "// Made by the build from the frame's table (frame/codepage.h): the\n"
+      "// Made by the build from the programs' table (numbers/codepage.h): the\n"
       "// characters of code page 852's bytes 128 to 255, in order.\n"
       "'use strict';\n"
       "const CP852_HIGH = '",
