@@ -182,7 +182,7 @@ Extended Input::read_real() {
   if (!value) conversion_error();
   if (isinf(*value)) {
     skip_line();
-    fail(ErrorKind::float_overflow, "Floating point overflow");
+    fail(ErrorKind::float_overflow, std::string(float_overflow));
   }
   return *value;
 }
