@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "generated/fault_program_paths.h"
 #include "tests/transcript/fixture.h"
 
 namespace faults {
@@ -16,10 +17,14 @@ std::string Program::closing() const {
   return cp852(" Köszönöm a munkát! Nyomjon Enter -t ! ") + (empty_line_after_final_pause ? "\r\n" : "");
 }
 
-const std::vector<Program>& programs() {
+namespace {
+
+// What each program's faults must show, by its name; the executable is the
+// build's (generated/fault_program_paths.h).
+const std::vector<Program>& expectations() {
   static const std::vector<Program> all = {
       {"sqmult",
-       SQMULT_PATH,
+       {},
        {"", "5", "13", "7"},
        1,
        false,
@@ -29,7 +34,7 @@ const std::vector<Program>& programs() {
        "Megjegyzés: \r\n",
        true},
       {"remdiv",
-       REMDIV_PATH,
+       {},
        {"", "1", "1", "2", "1", "1", "1"},
        3,
        true,
@@ -39,7 +44,7 @@ const std::vector<Program>& programs() {
        "  (javítás beíráskor csak a <- (Backspace) gombbal lehetséges) \r\n\r\n",
        true},
       {"gcdeq",
-       GCDEQ_PATH,
+       {},
        {"", "e", "240", "46"},
        2,
        false,
@@ -49,7 +54,7 @@ const std::vector<Program>& programs() {
        "Megjegyzés: ",
        false},
       {"crtmul",
-       CRTMUL_PATH,
+       {},
        {"", "k", "1", "7", "5"},
        2,
        false,
@@ -59,7 +64,7 @@ const std::vector<Program>& programs() {
        "Megjegyzés: ",
        true},
       {"trialdiv",
-       TRIALDIV_PATH,
+       {},
        {"", "12"},
        1,
        false,
@@ -69,6 +74,22 @@ const std::vector<Program>& programs() {
        "Megjegyzés: ",
        true},
   };
+  return all;
+}
+
+}  // namespace
+
+const std::vector<Program>& programs() {
+  static const std::vector<Program> all = [] {
+    std::vector<Program> listed;
+    for (const ProgramPath& built : program_paths)
+      for (const Program& p : expectations())
+        if (p.name == built.name) {
+          listed.push_back(p);
+          listed.back().executable = built.executable;
+        }
+    return listed;
+  }();
   return all;
 }
 

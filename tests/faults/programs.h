@@ -38,6 +38,8 @@ struct Program {
   std::string closing() const;
 };
 
+// Every program of the PROGRAMS list that has its entry in programs.cpp,
+// in the list's order.
 const std::vector<Program>& programs();
 const Program& program(std::string_view name);
 

@@ -1,5 +1,5 @@
-// The fault and end-of-input tables run over programs(): it must hold every
-// program the build makes, and no other.
+// The fault and end-of-input tables run over programs(), the programs of the
+// PROGRAMS list: each needs its entry in programs.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(FaultTables, HoldEveryProgramOfTheBuild) {
+TEST(FaultTables, EveryProgramOfTheBuildHasItsEntry) {
   std::vector<std::string> tabled, built(project::programs.begin(), project::programs.end());
   for (const faults::Program& p : faults::programs()) tabled.push_back(p.name);
   std::sort(tabled.begin(), tabled.end());
