@@ -37,6 +37,25 @@ struct Layout {
   const char* found;  // relative to the folder, or nullptr
 };
 
+// Each layout made in a folder of its own, with the launcher in its bin/:
+// what the finder finds there for sqmult.
+template <std::size_t N>
+void check_layouts(const Layout (&layouts)[N],
+                   std::optional<fs::path> (*find)(const fs::path& launcher_folder, std::string_view name)) {
+  for (const Layout& layout : layouts) {
+    Folder folder;
+    fs::create_directories(folder.path() / "bin");
+    layout.make(folder);
+    std::optional<fs::path> found = find(folder.path() / "bin", "sqmult");
+    if (layout.found) {
+      ASSERT_TRUE(found.has_value()) << layout.what;
+      EXPECT_TRUE(fs::equivalent(*found, folder.path() / layout.found)) << layout.what << ": " << *found;
+    } else {
+      EXPECT_FALSE(found.has_value()) << layout.what << ": " << *found;
+    }
+  }
+}
+
 TEST(Programs, FoundBesideTheLauncherOrInTheBuildTree) {
   constexpr auto exe = fs::perms::owner_all;
   constexpr auto plain = fs::perms::owner_read | fs::perms::owner_write;
@@ -53,18 +72,7 @@ TEST(Programs, FoundBesideTheLauncherOrInTheBuildTree) {
       {"a folder of that name beside the launcher", [&](Folder& f) { f.file("bin/sqmult/sqmult", exe); }, nullptr},
       {"nowhere", [](Folder&) {}, nullptr},
   };
-  for (const Layout& layout : layouts) {
-    Folder folder;
-    fs::create_directories(folder.path() / "bin");
-    layout.make(folder);
-    std::optional<fs::path> found = cp852term::find_program(folder.path() / "bin", "sqmult");
-    if (layout.found) {
-      ASSERT_TRUE(found.has_value()) << layout.what;
-      EXPECT_TRUE(fs::equivalent(*found, folder.path() / layout.found)) << layout.what << ": " << *found;
-    } else {
-      EXPECT_FALSE(found.has_value()) << layout.what << ": " << *found;
-    }
-  }
+  check_layouts(layouts, cp852term::find_program);
 }
 
 // A program that is there but cannot be run is told apart from one that is
@@ -79,18 +87,7 @@ TEST(Programs, AFileThatCannotBeRunIsStillThere) {
       {"a folder of that name beside the launcher", [&](Folder& f) { f.file("bin/sqmult/sqmult", exe); }, nullptr},
       {"nowhere", [](Folder&) {}, nullptr},
   };
-  for (const Layout& layout : layouts) {
-    Folder folder;
-    fs::create_directories(folder.path() / "bin");
-    layout.make(folder);
-    std::optional<fs::path> found = cp852term::find_program_file(folder.path() / "bin", "sqmult");
-    if (layout.found) {
-      ASSERT_TRUE(found.has_value()) << layout.what;
-      EXPECT_TRUE(fs::equivalent(*found, folder.path() / layout.found)) << layout.what << ": " << *found;
-    } else {
-      EXPECT_FALSE(found.has_value()) << layout.what << ": " << *found;
-    }
-  }
+  check_layouts(layouts, cp852term::find_program_file);
 }
 
 }  // namespace

@@ -36,11 +36,9 @@ const ProgramTexts texts = {
     .empty_line_before_box = true,
     .console_box = box,
     .title = title,
-    .citation = book_citation,
     .subsection = "   c. könyve 3.2. alfejezetének melléklete "_t,
     .pause_discards_rest = false,
     .input_rules = rules,
-    .form = ReportQuestion::short_form,
     .correction_hint = correction_hint_indented_3,
     .name_limit = 240,
     .remark_limit = 240,
@@ -51,14 +49,10 @@ const ProgramTexts texts = {
     .empty_line_after_filename = false,
     .report_box = box,
     .version_line = {},
-    .empty_lines_after_usage = 2,
     .header_title = header_title,
     .remark_label = "Megjegyzés: "_t,
-    .remark_line_always = false,
-    .empty_lines_after_remark = 1,
     .line_end_before_close = false,
     .final_pause_discards_rest = false,
-    .empty_line_after_final_pause = true,
 };
 
 }  // namespace trialdiv

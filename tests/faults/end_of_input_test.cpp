@@ -127,12 +127,7 @@ Outcome run_cut(const Program& p, const transcript::Fixture& fx, Cut cut) {
   write_all(writing.get(), typed);
   if (!cut.ctrl_z) writing.reset();
 
-  Launch launch;
-  launch.executable = p.executable;
-  launch.argv0 = p.name;
-  launch.folder = folder;
-  launch.output_dir = temp.path();
-  launch.input = reading.get();
+  Launch launch = p.launch(folder, temp.path(), reading.get());
   launch.timeout = std::chrono::seconds(3);
   launch.file_size_limit = 4u << 20;  // a whole run writes far less
   Outcome outcome{run_child(launch), {}, {}};

@@ -30,15 +30,7 @@ struct Scene {
   fs::path folder = temp.path() / "run";
   Scene() { fs::create_directory(folder); }
 
-  Launch launch(const Program& p, int input) const {
-    Launch l;
-    l.executable = p.executable;
-    l.argv0 = p.name;
-    l.folder = folder;
-    l.output_dir = temp.path();
-    l.input = input;
-    return l;
-  }
+  Launch launch(const Program& p, int input) const { return p.launch(folder, temp.path(), input); }
   Ended run(const Program& p, std::string_view typed) const {
     Fd input = memory_input(typed);
     return run_child(launch(p, input.get()));

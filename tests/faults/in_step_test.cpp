@@ -175,12 +175,7 @@ Outcome run(const Program& p, const Case& c, bool with_fault) {
   const fs::path folder = temp.path() / "run";
   fs::create_directory(folder);
   Fd input = memory_input(c.typed);
-  Launch launch;
-  launch.executable = p.executable;
-  launch.argv0 = p.name;
-  launch.folder = folder;
-  launch.output_dir = temp.path();
-  launch.input = input.get();
+  Launch launch = p.launch(folder, temp.path(), input.get());
   launch.output = Output::pipe;
   if (with_fault && c.disk > 0) launch.disk_bytes = c.disk;
   if (with_fault && c.disk == 0) launch.console_holds = console_holds;

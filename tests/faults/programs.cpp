@@ -13,6 +13,16 @@ std::string Program::typed_to_report() const {
   return typed;
 }
 
+Launch Program::launch(const std::filesystem::path& folder, const std::filesystem::path& output_dir, int input) const {
+  Launch l;
+  l.executable = executable;
+  l.argv0 = name;
+  l.folder = folder;
+  l.output_dir = output_dir;
+  l.input = input;
+  return l;
+}
+
 std::string Program::closing() const {
   return cp852(" Köszönöm a munkát! Nyomjon Enter -t ! ") + (empty_line_after_final_pause ? "\r\n" : "");
 }

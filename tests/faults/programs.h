@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/faults/child.h"
 #include "tests/support/code_pages.h"
 
 namespace faults {
@@ -34,6 +35,9 @@ struct Program {
   bool empty_line_after_final_pause;
 
   std::string typed_to_report() const;  // the lines, LF after each
+  // A run of the program in `folder`, keeping its standard output and error
+  // in `output_dir`, reading `input`.
+  Launch launch(const std::filesystem::path& folder, const std::filesystem::path& output_dir, int input) const;
   // The console's last bytes after a run that went through its closing.
   std::string closing() const;
 };
