@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace cp852term {
 
@@ -17,8 +19,16 @@ inline constexpr int exit_not_found = 127;
 // "cp852term: " and the text, as one line on standard error.
 void say_error(std::string_view text);
 
+// A program to start: its executable, and the arguments it gets after its
+// name (those typed after the program's name when the launcher is called by
+// it, as `sqmult --help`; none through `cp852term sqmult`).
+struct Command {
+  std::filesystem::path program;
+  std::vector<std::string> arguments;
+};
+
 // Runs the program in this process's place. Returns only when it cannot be
 // started: the reason is said, and the exit code for it returned.
-int exec_program(const std::filesystem::path& program);
+int exec_program(const Command& command);
 
 }  // namespace cp852term

@@ -146,14 +146,17 @@ struct Start {
   // The whole environment; by default this process's with a UTF-8 locale.
   std::optional<std::vector<std::string>> environment = std::nullopt;
   bool traced = false;  // stopped as it starts, for this process to trace
+  // Another executable and call, such as an installation's bin/sqmult.
+  std::optional<std::string> executable = std::nullopt;
+  std::optional<std::vector<std::string>> argv = std::nullopt;
 };
 
 // The launcher on the user's UTF-8 terminal, in `folder`.
 class UserTerminal : public support::Terminal {
  public:
   explicit UserTerminal(const fs::path& folder, const Start& start = {})
-      : support::Terminal({.executable = LAUNCHER_PATH,
-                           .argv = {"cp852term", start.program},
+      : support::Terminal({.executable = start.executable.value_or(LAUNCHER_PATH),
+                           .argv = start.argv.value_or(std::vector<std::string>{"cp852term", start.program}),
                            .folder = folder,
                            .environment = start.environment.value_or(environment_with()),
                            .size = start.size,
@@ -827,16 +830,103 @@ TEST(Launcher, AnswersHelpAndVersion) {
   EXPECT_EQ(full.err, "cp852term: write error: " + std::string(std::strerror(ENOSPC)) + "\n");
 }
 
+// An installation's layout in a folder of its own: bin/cp852term, bin/sqmult
+// a link to it, and (unless left out) the program in
+// libexec/student-console-programs/.
+class Installation {
+ public:
+  explicit Installation(bool with_program = true) {
+    fs::create_directories(bin());
+    fs::copy_file(LAUNCHER_PATH, bin() / "cp852term");
+    fs::create_symlink("cp852term", bin() / "sqmult");
+    if (!with_program) return;
+    fs::create_directories(program().parent_path());
+    fs::copy_file(SQMULT_PATH, program());
+  }
+  fs::path bin() const { return folder_.path() / "bin"; }
+  fs::path program() const { return folder_.path() / "libexec" / "student-console-programs" / "sqmult"; }
+
+ private:
+  support::TempFolder folder_{"cp852term"};
+};
+
+// Not there, the program is said to be missing, whether it is asked for by
+// name or the launcher is called by its name (where bin/sqmult, the link,
+// is the launcher itself and not taken for the program).
 TEST(Launcher, SaysSoWhenTheProgramIsNotThere) {
+  Installation installation(false);
+  const std::pair<fs::path, std::vector<std::string>> calls[] = {
+      {installation.bin() / "cp852term", {"cp852term", "sqmult"}},
+      {installation.bin() / "sqmult", {"sqmult"}},
+  };
+  for (const auto& [executable, argv] : calls) {
+    SCOPED_TRACE(argv[0]);
+    Outcome outcome = run_plain(executable.c_str(), argv, "");
+    ASSERT_TRUE(WIFEXITED(outcome.status));
+    EXPECT_EQ(WEXITSTATUS(outcome.status), 127);
+    EXPECT_TRUE(outcome.err.starts_with("cp852term: sqmult was not found")) << outcome.err;
+    EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+  }
+}
+
+// Called by a program's name, as bin/sqmult, the launcher runs that program
+// from the installation's libexec/ with the arguments given. Without a
+// terminal the bytes are the program's own, whatever the path it is called
+// by; an option reaches the program, which answers it.
+TEST(Launcher, CalledByAProgramsNameRunsThatProgramWithItsArguments) {
+  Installation installation;
+  const std::string link = (installation.bin() / "sqmult").string();
+  const std::string version = "sqmult (student-console-programs) " + std::string(frame::project_version) + "\n";
+  struct Call {
+    std::vector<std::string> argv;
+    std::string input;
+    std::string begins;  // the output's beginning, or empty: the program's own run on that input
+  };
+  const Call calls[] = {
+      {{"sqmult"}, "\n5\n13\n7\n\n\n", ""},
+      {{link}, "\nx\n", ""},
+      {{"sqmult", "--version"}, "", version},
+      {{"sqmult", "--help"}, "", "Usage: sqmult"},
+      {{"sqmult", "extra", "--version"}, "", version},
+  };
+  for (const Call& call : calls) {
+    SCOPED_TRACE(call.argv.back());
+    Outcome launched = run_plain(link.c_str(), call.argv, call.input);
+    ASSERT_TRUE(WIFEXITED(launched.status));
+    if (call.begins.empty()) {
+      Outcome direct = run_plain(SQMULT_PATH, {"sqmult"}, call.input);
+      EXPECT_EQ(launched.status, direct.status);
+      EXPECT_EQ(launched.out, direct.out);
+      EXPECT_EQ(launched.err, direct.err);
+    } else {
+      EXPECT_EQ(WEXITSTATUS(launched.status), 0);
+      EXPECT_TRUE(launched.out.starts_with(call.begins)) << launched.out;
+      EXPECT_EQ(launched.err, "");
+    }
+  }
+}
+
+// On the user's UTF-8 terminal the program called by its name shows its
+// letters converted, as through cp852term sqmult.
+TEST(Launcher, CalledByAProgramsNameOnAUtf8TerminalShowsItConverted) {
+  Installation installation;
   support::TempFolder folder("cp852term");
-  fs::create_directory(folder.path() / "bin");
-  fs::copy_file(LAUNCHER_PATH, folder.path() / "bin" / "cp852term");
-  std::string alone = (folder.path() / "bin" / "cp852term").string();
-  Outcome outcome = run_plain(alone.c_str(), {"cp852term", "sqmult"}, "");
-  ASSERT_TRUE(WIFEXITED(outcome.status));
-  EXPECT_EQ(WEXITSTATUS(outcome.status), 127);
-  EXPECT_TRUE(outcome.err.starts_with("cp852term: sqmult was not found")) << outcome.err;
-  EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+  UserTerminal terminal(folder.path(), {.executable = (installation.bin() / "sqmult").string(),
+                                        .argv = std::vector<std::string>{"sqmult"}});
+  ASSERT_TRUE(terminal.started());
+  EXPECT_SHOWN(terminal, " Nyomjon Enter -t ! ");
+  EXPECT_NE(terminal.shown().find(" *          Készítette: a program szerzője, 2011               * "),
+            std::string::npos)
+      << terminal.what_was_shown();
+  for (const char* keys : {"\r", "5\r", "13\r", "7\r", "\r"}) terminal.type(keys);
+  EXPECT_SHOWN(terminal, "5^13 = 5 (mod 7) ");
+  EXPECT_SHOWN(terminal, " Köszönöm a munkát! Nyomjon Enter -t ! ");
+  terminal.type("\r");
+  std::optional<int> status = terminal.wait_end();
+  ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_TRUE(valid_utf8(terminal.shown())) << terminal.what_was_shown();
+  EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
 }
 
 // A program file that is there but not executable cannot be run: 126, as a

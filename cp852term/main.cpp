@@ -7,6 +7,10 @@
 // 852 already, or standard output is not a terminal), the program is
 // started directly instead, untouched.
 //
+// Called by a program's name (an installation's bin/sqmult is a link to the
+// launcher), it runs that program the same way, with the arguments given,
+// so that a student types the program's name on any terminal.
+//
 // cp852term --help, cp852term --version: the usage, the version.
 #include <langinfo.h>
 #include <unistd.h>
@@ -19,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cp852term/charset.h"
 #include "cp852term/launch.h"
@@ -51,6 +56,8 @@ std::string usage() {
          "terminal's character set and hands it what is typed in code page 852.\n"
          "That character set is the locale's (LC_ALL, LC_CTYPE, LANG); in the C or\n"
          "POSIX locale, and when the locale is not installed, it is UTF-8.\n"
+         "Called by a program's name (a link to cp852term named sqmult, as in an\n"
+         "installation's bin/), it runs that program, with the arguments given.\n"
          "\n"
          "  --help     display this help and exit\n"
          "  --version  output version information and exit\n"
@@ -98,6 +105,16 @@ std::optional<int> answered_at_once(int argc, char** argv) {
   return std::nullopt;
 }
 
+// The program whose name the launcher is called by, as /usr/bin/sqmult is a
+// link to it; nothing when it is called as cp852term (or by any other name).
+std::optional<std::string_view> called_as_program(int argc, char** argv) {
+  if (argc < 1 || argv[0] == nullptr) return std::nullopt;
+  std::string_view called = argv[0];
+  if (std::size_t slash = called.rfind('/'); slash != std::string_view::npos) called.remove_prefix(slash + 1);
+  if (!known_program(called)) return std::nullopt;
+  return called;
+}
+
 // The locale that the environment names for characters, as setlocale reads it.
 std::string named_locale() {
   for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"})
@@ -117,8 +134,15 @@ std::string codeset_of_terminal() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::optional<int> answered = answered_at_once(argc, argv)) return *answered;
-  const std::string_view name = argv[1];
+  std::string_view name;
+  std::vector<std::string> arguments;
+  if (std::optional<std::string_view> called = called_as_program(argc, argv)) {
+    name = *called;
+    arguments.assign(argv + 1, argv + argc);
+  } else {
+    if (std::optional<int> answered = answered_at_once(argc, argv)) return *answered;
+    name = argv[1];
+  }
 
   std::error_code error;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -126,20 +150,21 @@ int main(int argc, char** argv) {
     say_error("cannot find the launcher's own folder: " + error.message());
     return exit_failure;
   }
-  std::optional<std::filesystem::path> program = find_program(self.parent_path(), name);
+  std::optional<std::filesystem::path> program = find_program(self, name);
   if (!program) {
-    if (std::optional<std::filesystem::path> there = find_program_file(self.parent_path(), name)) {
+    if (std::optional<std::filesystem::path> there = find_program_file(self, name)) {
       say_error("cannot run " + there->string() + ": " + std::strerror(EACCES));
       return exit_cannot_run;
     }
-    auto looked = places(self.parent_path(), name);
-    say_error(std::string(name) + " was not found: neither " + looked[0].string() + " nor " + looked[1].string() +
-              " is an executable file");
+    auto looked = places(self, name);
+    say_error(std::string(name) + " was not found: none of " + looked[0].string() + ", " + looked[1].string() +
+              " and " + looked[2].string() + " is an executable file");
     return exit_not_found;
   }
 
-  if (!::isatty(1)) return exec_program(*program);
+  const Command command{*program, std::move(arguments)};
+  if (!::isatty(1)) return exec_program(command);
   const std::string codeset = codeset_of_terminal();
-  if (is_cp852(codeset)) return exec_program(*program);
-  return run_converted(*program, name, codeset);
+  if (is_cp852(codeset)) return exec_program(command);
+  return run_converted(command, name, codeset);
 }

@@ -11,8 +11,10 @@ bool known_program(std::string_view name) {
   return std::find(programs.begin(), programs.end(), name) != programs.end();
 }
 
-std::array<std::filesystem::path, 2> places(const std::filesystem::path& launcher_folder, std::string_view program) {
-  return {launcher_folder / program, launcher_folder.parent_path() / program / program};
+std::array<std::filesystem::path, 3> places(const std::filesystem::path& launcher, std::string_view program) {
+  const std::filesystem::path folder = launcher.parent_path();
+  return {(folder / PROGRAMS_FROM_LAUNCHER / program).lexically_normal(), folder / program,
+          folder.parent_path() / program / program};
 }
 
 namespace {
@@ -26,23 +28,29 @@ bool is_executable_file(const std::filesystem::path& place) {
   return is_file(place) && ::access(place.c_str(), X_OK) == 0;
 }
 
-std::optional<std::filesystem::path> first_place(const std::filesystem::path& launcher_folder, std::string_view program,
+// Whether the place is the launcher: a link to it, or the launcher's own
+// file under another name. Starting it would start the launcher again.
+bool is_launcher(const std::filesystem::path& place, const std::filesystem::path& launcher) {
+  std::error_code error;
+  return std::filesystem::equivalent(place, launcher, error);
+}
+
+std::optional<std::filesystem::path> first_place(const std::filesystem::path& launcher, std::string_view program,
                                                  bool (*holds)(const std::filesystem::path&)) {
-  for (const std::filesystem::path& place : places(launcher_folder, program))
-    if (holds(place)) return place;
+  for (const std::filesystem::path& place : places(launcher, program))
+    if (holds(place) && !is_launcher(place, launcher)) return place;
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::filesystem::path> find_program(const std::filesystem::path& launcher_folder,
-                                                  std::string_view program) {
-  return first_place(launcher_folder, program, is_executable_file);
+std::optional<std::filesystem::path> find_program(const std::filesystem::path& launcher, std::string_view program) {
+  return first_place(launcher, program, is_executable_file);
 }
 
-std::optional<std::filesystem::path> find_program_file(const std::filesystem::path& launcher_folder,
+std::optional<std::filesystem::path> find_program_file(const std::filesystem::path& launcher,
                                                        std::string_view program) {
-  return first_place(launcher_folder, program, is_file);
+  return first_place(launcher, program, is_file);
 }
 
 }  // namespace cp852term

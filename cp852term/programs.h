@@ -17,18 +17,22 @@ using project::programs;
 // path or anything else.
 bool known_program(std::string_view name);
 
-// Where the program may be, seen from the folder that holds the launcher:
-// beside it (installed, bin/), then in the build tree's layout, where each
-// program has a folder of its own beside the launcher's.
-std::array<std::filesystem::path, 2> places(const std::filesystem::path& launcher_folder, std::string_view program);
+// Where the program may be, seen from the launcher's own executable
+// (`launcher`, its links resolved): in the programs' folder of an
+// installation, ../libexec/student-console-programs from the launcher's
+// bin/ (the build's PROGRAMS_FROM_LAUNCHER); beside the launcher; then in
+// the build tree's layout, where each program has a folder of its own beside
+// the launcher's.
+std::array<std::filesystem::path, 3> places(const std::filesystem::path& launcher, std::string_view program);
 
-// The first of those places that holds an executable file.
-std::optional<std::filesystem::path> find_program(const std::filesystem::path& launcher_folder,
-                                                  std::string_view program);
+// The first of those places that holds an executable file other than the
+// launcher itself (bin/sqmult is a link to the launcher, which is started
+// under the program's name).
+std::optional<std::filesystem::path> find_program(const std::filesystem::path& launcher, std::string_view program);
 
-// The first of those places that holds a file, executable or not: where a
-// program is that find_program passes over because it cannot be run.
-std::optional<std::filesystem::path> find_program_file(const std::filesystem::path& launcher_folder,
-                                                       std::string_view program);
+// The first of those places that holds a file, executable or not, other than
+// the launcher: where a program is that find_program passes over because it
+// cannot be run.
+std::optional<std::filesystem::path> find_program_file(const std::filesystem::path& launcher, std::string_view program);
 
 }  // namespace cp852term

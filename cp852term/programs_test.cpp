@@ -29,6 +29,8 @@ class Folder : public support::TempFolder {
     support::write_file(path() / relative, "#!/bin/sh\n");
     fs::permissions(path() / relative, perms);
   }
+  // bin/<name> as a link to the launcher beside it, as an installation has.
+  void link_to_launcher(const char* name) { fs::create_symlink("cp852term", path() / "bin" / name); }
 };
 
 struct Layout {
@@ -37,16 +39,20 @@ struct Layout {
   const char* found;  // relative to the folder, or nullptr
 };
 
-// Each layout made in a folder of its own, with the launcher in its bin/:
-// what the finder finds there for sqmult.
+constexpr auto exe = fs::perms::owner_all;
+constexpr auto plain = fs::perms::owner_read | fs::perms::owner_write;
+constexpr const char* installed = "libexec/student-console-programs/sqmult";
+
+// Each layout made in a folder of its own, with the launcher, an executable
+// file, as bin/cp852term: what the finder finds there for sqmult.
 template <std::size_t N>
 void check_layouts(const Layout (&layouts)[N],
-                   std::optional<fs::path> (*find)(const fs::path& launcher_folder, std::string_view name)) {
+                   std::optional<fs::path> (*find)(const fs::path& launcher, std::string_view name)) {
   for (const Layout& layout : layouts) {
     Folder folder;
-    fs::create_directories(folder.path() / "bin");
+    folder.file("bin/cp852term", exe);
     layout.make(folder);
-    std::optional<fs::path> found = find(folder.path() / "bin", "sqmult");
+    std::optional<fs::path> found = find(folder.path() / "bin" / "cp852term", "sqmult");
     if (layout.found) {
       ASSERT_TRUE(found.has_value()) << layout.what;
       EXPECT_TRUE(fs::equivalent(*found, folder.path() / layout.found)) << layout.what << ": " << *found;
@@ -56,35 +62,49 @@ void check_layouts(const Layout (&layouts)[N],
   }
 }
 
-TEST(Programs, FoundBesideTheLauncherOrInTheBuildTree) {
-  constexpr auto exe = fs::perms::owner_all;
-  constexpr auto plain = fs::perms::owner_read | fs::perms::owner_write;
+TEST(Programs, FoundInTheInstallationBesideTheLauncherOrInTheBuildTree) {
   const Layout layouts[] = {
-      {"installed", [&](Folder& f) { f.file("bin/sqmult", exe); }, "bin/sqmult"},
-      {"build tree", [&](Folder& f) { f.file("sqmult/sqmult", exe); }, "sqmult/sqmult"},
-      {"both: the one beside the launcher",
-       [&](Folder& f) {
+      {"installed: bin/sqmult a link to the launcher, the program in libexec",
+       [](Folder& f) {
+         f.link_to_launcher("sqmult");
+         f.file(installed, exe);
+       },
+       installed},
+      {"installed, without the link", [](Folder& f) { f.file(installed, exe); }, installed},
+      {"the link alone is the launcher, no program", [](Folder& f) { f.link_to_launcher("sqmult"); }, nullptr},
+      {"beside the launcher", [](Folder& f) { f.file("bin/sqmult", exe); }, "bin/sqmult"},
+      {"build tree", [](Folder& f) { f.file("sqmult/sqmult", exe); }, "sqmult/sqmult"},
+      {"libexec before the others",
+       [](Folder& f) {
+         f.file(installed, exe);
+         f.file("bin/sqmult", exe);
+         f.file("sqmult/sqmult", exe);
+       },
+       installed},
+      {"beside before the build tree",
+       [](Folder& f) {
          f.file("bin/sqmult", exe);
          f.file("sqmult/sqmult", exe);
        },
        "bin/sqmult"},
-      {"not executable", [&](Folder& f) { f.file("bin/sqmult", plain); }, nullptr},
-      {"a folder of that name beside the launcher", [&](Folder& f) { f.file("bin/sqmult/sqmult", exe); }, nullptr},
+      {"not executable", [](Folder& f) { f.file(installed, plain); }, nullptr},
+      {"a folder of that name", [](Folder& f) { f.file("libexec/student-console-programs/sqmult/sqmult", exe); },
+       nullptr},
       {"nowhere", [](Folder&) {}, nullptr},
   };
   check_layouts(layouts, cp852term::find_program);
 }
 
 // A program that is there but cannot be run is told apart from one that is
-// not there at all.
+// not there at all; the launcher's own link is not the program.
 TEST(Programs, AFileThatCannotBeRunIsStillThere) {
-  constexpr auto exe = fs::perms::owner_all;
-  constexpr auto plain = fs::perms::owner_read | fs::perms::owner_write;
   const Layout layouts[] = {
-      {"not executable beside the launcher", [&](Folder& f) { f.file("bin/sqmult", plain); }, "bin/sqmult"},
-      {"not executable in the build tree", [&](Folder& f) { f.file("sqmult/sqmult", plain); }, "sqmult/sqmult"},
-      {"executable", [&](Folder& f) { f.file("bin/sqmult", exe); }, "bin/sqmult"},
-      {"a folder of that name beside the launcher", [&](Folder& f) { f.file("bin/sqmult/sqmult", exe); }, nullptr},
+      {"not executable in libexec", [](Folder& f) { f.file(installed, plain); }, installed},
+      {"not executable beside the launcher", [](Folder& f) { f.file("bin/sqmult", plain); }, "bin/sqmult"},
+      {"not executable in the build tree", [](Folder& f) { f.file("sqmult/sqmult", plain); }, "sqmult/sqmult"},
+      {"executable", [](Folder& f) { f.file(installed, exe); }, installed},
+      {"the link to the launcher", [](Folder& f) { f.link_to_launcher("sqmult"); }, nullptr},
+      {"a folder of that name beside the launcher", [](Folder& f) { f.file("bin/sqmult/sqmult", exe); }, nullptr},
       {"nowhere", [](Folder&) {}, nullptr},
   };
   check_layouts(layouts, cp852term::find_program_file);

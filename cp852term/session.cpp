@@ -144,8 +144,8 @@ class Session {
  public:
   // `typed`: the modes of the user's terminal on standard input, when it is
   // one; its keys then go to the program.
-  Session(const std::filesystem::path& program, const std::optional<termios>& typed, const std::string& codeset)
-      : program_(program), typed_(typed), show_(codeset), type_(codeset, erase_key(typed)) {}
+  Session(const Command& command, const std::optional<termios>& typed, const std::string& codeset)
+      : command_(command), typed_(typed), show_(codeset), type_(codeset, erase_key(typed)) {}
 
   int run() {
     const int slave = open_program_terminal();
@@ -208,7 +208,7 @@ class Session {
     ::close(master_);
     default_signals();
     ::sigprocmask(SIG_SETMASK, &mask, nullptr);
-    ::_exit(exec_program(program_));
+    ::_exit(exec_program(command_));
   }
 
   // Puts the user's terminal in raw mode. In the background the call stops
@@ -448,7 +448,7 @@ class Session {
     at_line_start_ = true;
   }
 
-  std::filesystem::path program_;
+  Command command_;
   std::optional<termios> typed_;
   OutputConverter show_;
   InputConverter type_;
@@ -465,16 +465,16 @@ class Session {
 
 }  // namespace
 
-int run_converted(const std::filesystem::path& program, std::string_view name, const std::string& codeset) {
+int run_converted(const Command& command, std::string_view name, const std::string& codeset) {
   termios modes{};
   if (::isatty(0) && ::tcgetattr(0, &modes) == 0) user_modes = modes;
 
   std::optional<Session> session;
   try {
-    session.emplace(program, user_modes, codeset);
+    session.emplace(command, user_modes, codeset);
   } catch (const std::runtime_error& failure) {
     say_error(std::string(failure.what()) + "; " + std::string(name) + " runs without conversion");
-    return exec_program(program);
+    return exec_program(command);
   }
   std::atexit(restore_terminal);
   return session->run();
