@@ -14,8 +14,11 @@
 #   .exe files; the web build has one of its own for its node forms);
 # - in the fuzz build: <name>_fuzz, the dialogue on libFuzzer's bytes, with
 #   the dictionary fuzz/dict/<name>.dict;
-# - its installation: the executable in bin/, man/<name>.1 in section 1; on
-#   Windows the .exe at the top of the zip, beside its manual page as text
+# - its installation: the executable in libexec/student-console-programs/
+#   (PROGRAMS_INSTALL_DIR; bin/<name> is the launcher under the program's
+#   name, cmake/install.cmake), man/<name>.1 in section 1 and
+#   man/hu/<name>.1 in the Hungarian section 1; on Windows the .exe at the
+#   top of the zip, beside its manual pages as text
 #   (cmake/windows-package.cmake).
 # A piece that is missing (the folder's name, the header, the texts, the
 # manual page, the transcripts, the dictionary) stops the configuration.
@@ -38,10 +41,11 @@ function(add_program name)
                           "texts (frame/program_texts.h; see sqmult/ for both)")
     endif()
   endforeach()
-  set(page ${PROJECT_SOURCE_DIR}/man/${name}.1)
-  if(NOT EXISTS ${page})
-    message(FATAL_ERROR "add_program(${name}): its manual page man/${name}.1 is missing")
-  endif()
+  foreach(page IN ITEMS man/${name}.1 man/hu/${name}.1)
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${page})
+      message(FATAL_ERROR "add_program(${name}): its manual page ${page} is missing")
+    endif()
+  endforeach()
 
   add_library(${name}_dialogue STATIC ${arg_SOURCES} texts.cpp)
   target_link_libraries(${name}_dialogue PUBLIC frame)
@@ -74,8 +78,9 @@ function(add_program name)
   if(WIN32)
     install(TARGETS ${name} RUNTIME DESTINATION .)
   else()
-    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(TARGETS ${name} RUNTIME DESTINATION ${PROGRAMS_INSTALL_DIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/man/${name}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${PROJECT_SOURCE_DIR}/man/hu/${name}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/hu/man1)
   endif()
 endfunction()
 

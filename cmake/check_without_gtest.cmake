@@ -1,7 +1,11 @@
 # Configures the project afresh in BUILD_DIR as a machine without GoogleTest
 # would: the configuration must say in one line that the tests are skipped,
-# and every program and the launcher must still be part of the build.
+# and every program and the launcher must still be part of the build. The
+# targets are read from CMake's file API, which every generator writes (a
+# dry run of make cannot plan a link whose libraries are not built yet).
+cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE ${BUILD_DIR})
+file(WRITE ${BUILD_DIR}/.cmake/api/v1/query/codemodel-v2 "")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BUILD_DIR} -G ${GENERATOR} -D CMAKE_CXX_COMPILER=${CXX_COMPILER}
           -D CMAKE_BUILD_TYPE=Release -D CMAKE_DISABLE_FIND_PACKAGE_GTest=ON
@@ -14,18 +18,36 @@ if(NOT lines MATCHES "^-- GoogleTest not found: the tests are skipped")
   message(FATAL_ERROR "expected one line saying the tests are skipped, got: ${lines}")
 endif()
 
-# What the build would do, without doing it: every executable, and no test.
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} -- -n
-  OUTPUT_VARIABLE planned ERROR_VARIABLE errors RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "the build without GoogleTest cannot be planned:\n${planned}${errors}")
+# The targets of the build: every executable, and no test.
+file(GLOB indexes ${BUILD_DIR}/.cmake/api/v1/reply/index-*.json)
+if(NOT indexes)
+  message(FATAL_ERROR "the configuration without GoogleTest wrote no codemodel")
 endif()
-foreach(file IN LISTS PROGRAMS ITEMS cp852term)
-  if(NOT planned MATCHES "Linking CXX executable [^\n]*${file}\n")
-    message(FATAL_ERROR "the build without GoogleTest does not make ${file}")
+list(GET indexes 0 index)
+file(READ ${index} json)
+string(JSON codemodel GET "${json}" reply codemodel-v2 jsonFile)
+file(READ ${BUILD_DIR}/.cmake/api/v1/reply/${codemodel} json)
+string(JSON targets GET "${json}" configurations 0 targets)
+string(JSON count LENGTH "${targets}")
+set(executables "")
+set(all "")
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON name GET "${targets}" ${i} name)
+  string(JSON file GET "${targets}" ${i} jsonFile)
+  file(READ ${BUILD_DIR}/.cmake/api/v1/reply/${file} target)
+  string(JSON type GET "${target}" type)
+  list(APPEND all ${name})
+  if(type STREQUAL "EXECUTABLE")
+    list(APPEND executables ${name})
   endif()
 endforeach()
-if(planned MATCHES "gtest|_tests")
-  message(FATAL_ERROR "the build without GoogleTest still makes tests")
+foreach(file IN LISTS PROGRAMS ITEMS cp852term)
+  if(NOT file IN_LIST executables)
+    message(FATAL_ERROR "the build without GoogleTest does not make ${file}: it makes ${executables}")
+  endif()
+endforeach()
+if(all MATCHES "gtest|_tests")
+  message(FATAL_ERROR "the build without GoogleTest still makes tests: ${all}")
 endif()
 file(REMOVE_RECURSE ${BUILD_DIR})
