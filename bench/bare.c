@@ -1,6 +1,8 @@
 /* The floor of a whole run, for the start benchmark: a bare C program that
  * reads its standard input in 128-byte blocks to the end, writes one line
- * and, given a file name, creates that file with 1 KiB in it.
+ * and, given a file name, creates that file with 1 KiB in it. It is linked
+ * as the programs are (bench/CMakeLists.txt): the C++ runtime and libm are
+ * loaded at its start, though it uses neither.
  *   bare [FILE] */
 #include <fcntl.h>
 #include <string.h>

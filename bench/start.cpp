@@ -1,9 +1,10 @@
 // What a whole run of a program costs beyond the least any process pays for
 // the same work: each program runs its worked example (its typed input from
 // a file, the console to /dev/null, its report file made where the example
-// makes one) and, in turn with it, a bare C program (bare.c) that reads the
-// same input in 128-byte blocks, writes one line and, where the example makes
-// a report, creates a file of 1 KiB. Both run in a folder of their own,
+// makes one) and, in turn with it, a bare C program (bare.c, linked as the
+// programs are, the C++ runtime and libm loaded) that reads the same input
+// in 128-byte blocks, writes one line and, where the example makes a report,
+// creates a file of 1 KiB. Both run in a folder of their own,
 // emptied after every run.
 //
 //   bench start BARE RUNS EXECUTABLE INPUT [EXECUTABLE INPUT]...

@@ -1,8 +1,10 @@
 # How the programs are linked (not the launcher, which stays a plain
 # dynamic executable: its iconv loads the C library's conversion modules).
 # A run of a program is short, so its start counts: tools/bench start
-# measures it, and the README has the figures.
-# - shared: as any program is, every library shared.
+# measures it, and bench/README.md has the figures.
+# - shared: as any program is, every library shared, so that a security
+#   update of libc6 or libstdc++6 reaches the programs. The default, which
+#   the release preset and the Debian package keep.
 # - static-runtime: the C++ runtime (libstdc++, libgcc) inside the
 #   executable, the C library shared; libm is loaded only by the programs
 #   that need it, as the C library has the two functions of it that the
@@ -11,7 +13,8 @@
 # - static-pie: the C library inside too, so that nothing is loaded or
 #   looked up at start, with the addresses still randomised. The programs
 #   use nothing of the C library that loads modules at run time (no NSS,
-#   iconv or locales). The release preset builds this.
+#   iconv or locales). About half the shared programs' start; a C library
+#   update reaches them only when they are built again.
 # The sanitizers and the fuzzers bring runtimes of their own and link shared.
 # On Windows every executable is static as the toolchain links it
 # (cmake/mingw-w64.cmake), needing no DLL but Windows' own; there is no
