@@ -1,7 +1,8 @@
 # Makes the Windows zip with cpack and checks what a user finds in it: one
-# folder with the programs, their manual pages and the README, nothing else;
-# the texts in UTF-8 with CR LF line ends; programs that need no DLL but
-# those of Windows itself.
+# folder with the programs, their manual pages in English and Hungarian, the
+# README and the licences, nothing else; the texts in UTF-8 with CR LF line
+# ends, each in its language, the licences with the programs' own and the
+# runtimes' texts; programs that need no DLL but those of Windows itself.
 #   cmake -D BUILD_DIR=<build> -D PROGRAMS=<names> -D PACKAGE=<name> -D VERSION=<version>
 #         -D OBJDUMP=<objdump> -D CPACK=<cpack> -P check_windows_zip.cmake
 file(REMOVE_RECURSE ${BUILD_DIR}/package)
@@ -28,9 +29,9 @@ if(failed)
   message(FATAL_ERROR "cannot unpack ${zips}")
 endif()
 file(GLOB_RECURSE found RELATIVE ${unpacked} ${unpacked}/*)
-set(expected ${top}/README.txt)
+set(expected ${top}/README.txt ${top}/LICENSE.txt ${top}/LICENSE-mingw-w64.txt)
 foreach(program IN LISTS PROGRAMS)
-  list(APPEND expected ${top}/${program}.exe ${top}/${program}.txt)
+  list(APPEND expected ${top}/${program}.exe ${top}/${program}.txt ${top}/${program}-hu.txt)
 endforeach()
 list(SORT found)
 list(SORT expected)
@@ -38,7 +39,10 @@ if(NOT found STREQUAL expected)
   message(FATAL_ERROR "the zip holds\n  ${found}\nbut should hold\n  ${expected}")
 endif()
 
-foreach(text README ${PROGRAMS})
+set(texts README LICENSE LICENSE-mingw-w64 ${PROGRAMS})
+list(TRANSFORM PROGRAMS APPEND -hu OUTPUT_VARIABLE hungarian)
+list(APPEND texts ${hungarian})
+foreach(text IN LISTS texts)
   # The bytes in hexadecimal, each followed by a blank.
   file(READ ${unpacked}/${top}/${text}.txt bytes HEX)
   string(REGEX REPLACE "(..)" "\\1 " bytes "${bytes}")
@@ -49,6 +53,28 @@ foreach(text README ${PROGRAMS})
   if(bytes MATCHES "(^| )0a ")
     message(FATAL_ERROR "${text}.txt has a line end without CR")
   endif()
+endforeach()
+
+# What each text must say: the pages' section titles in their language
+# (the Hungarian letters whole, not set as ASCII or read as Latin-1), the
+# licences' own words.
+function(expect_in text phrase)
+  file(READ ${unpacked}/${top}/${text}.txt content)
+  string(REPLACE "\r" "" content "${content}")
+  string(FIND "${content}" "${phrase}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${text}.txt does not say \"${phrase}\"")
+  endif()
+endfunction()
+foreach(program IN LISTS PROGRAMS)
+  expect_in(${program} "\nNAME\n")
+  expect_in(${program}-hu "\nNÉV\n")
+  expect_in(${program}-hu "\nKILÉPÉSI ÁLLAPOT\n")
+endforeach()
+expect_in(LICENSE "Permission is hereby granted, free of charge")
+expect_in(LICENSE "the student-console-programs authors")
+foreach(phrase IN ITEMS "winpthreads" "License: ZPL-2.1" "GCC RUNTIME LIBRARY EXCEPTION")
+  expect_in(LICENSE-mingw-w64 "${phrase}")
 endforeach()
 
 # Windows' own DLLs only: the kernel and the C runtime.

@@ -1,22 +1,59 @@
 # The zip for Windows users, made by `cpack` in the Windows build folder
 # (tools/test-windows makes and checks it): the programs, each one .exe
 # that needs no DLL beside it (installed with the program, add_program),
-# their manual pages as plain text, and a README in Hungarian and English on
-# how to start them. Included by the top-level CMakeLists.txt, which sets
-# the package's name and version, in place of cmake/install.cmake.
+# their manual pages as plain text in English (NAME.txt) and in Hungarian
+# (NAME-hu.txt), a README in Hungarian and English on how to start them, the
+# programs' licence (LICENSE.txt) and the licences of the mingw-w64 and GCC
+# runtimes that every .exe holds (LICENSE-mingw-w64.txt). Included by the
+# top-level CMakeLists.txt, which sets the package's name and version, in
+# place of cmake/install.cmake.
 
 # The texts, made at build time on the build machine.
 find_program(GROFF groff REQUIRED)
 set(texts_dir ${CMAKE_BINARY_DIR}/texts)
 set(texts)
 foreach(page IN LISTS PROGRAMS)
-  add_custom_command(OUTPUT ${texts_dir}/${page}.txt
-    COMMAND ${CMAKE_COMMAND} -D GROFF=${GROFF} -D INPUT=${PROJECT_SOURCE_DIR}/man/${page}.1
-            -D OUTPUT=${texts_dir}/${page}.txt -P ${CMAKE_CURRENT_LIST_DIR}/windows-text.cmake
-    DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}.1 ${CMAKE_CURRENT_LIST_DIR}/windows-text.cmake
-    COMMENT "Manual page ${page}(1) as plain text" VERBATIM)
-  list(APPEND texts ${texts_dir}/${page}.txt)
+  foreach(language IN ITEMS "" hu)
+    if(language)
+      set(source ${PROJECT_SOURCE_DIR}/man/${language}/${page}.1)
+      set(text ${texts_dir}/${page}-${language}.txt)
+    else()
+      set(source ${PROJECT_SOURCE_DIR}/man/${page}.1)
+      set(text ${texts_dir}/${page}.txt)
+    endif()
+    add_custom_command(OUTPUT ${text}
+      COMMAND ${CMAKE_COMMAND} -D GROFF=${GROFF} -D INPUT=${source} -D OUTPUT=${text}
+              -P ${CMAKE_CURRENT_LIST_DIR}/windows-text.cmake
+      DEPENDS ${source} ${CMAKE_CURRENT_LIST_DIR}/windows-text.cmake
+      COMMENT "Manual page ${page}(1) ${language} as plain text" VERBATIM)
+    list(APPEND texts ${text})
+  endforeach()
 endforeach()
+
+# The licences: the programs' own, and those of the runtimes built into
+# every .exe, from the copyright files of Debian's packages that the cross
+# compiler links them from (the mingw-w64 runtime and winpthreads; libgcc
+# and libstdc++).
+set(runtime_copyrights /usr/share/doc/mingw-w64-x86-64-dev/copyright
+                       /usr/share/doc/g++-mingw-w64-x86-64-posix/copyright)
+foreach(copyright IN LISTS runtime_copyrights)
+  if(NOT EXISTS ${copyright})
+    message(FATAL_ERROR "${copyright} is missing: the zip carries the runtime's licence from it "
+                        "(apt-get install g++-mingw-w64-x86-64-posix)")
+  endif()
+endforeach()
+add_custom_command(OUTPUT ${texts_dir}/LICENSE.txt
+  COMMAND ${CMAKE_COMMAND} -D INPUT=${PROJECT_SOURCE_DIR}/LICENSE -D OUTPUT=${texts_dir}/LICENSE.txt
+          -P ${CMAKE_CURRENT_LIST_DIR}/windows-text.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_LIST_DIR}/windows-text.cmake
+  VERBATIM)
+set(runtime_licence ${CMAKE_CURRENT_LIST_DIR}/windows/LICENSE-mingw-w64.txt ${runtime_copyrights})
+add_custom_command(OUTPUT ${texts_dir}/LICENSE-mingw-w64.txt
+  COMMAND ${CMAKE_COMMAND} "-DINPUT=${runtime_licence}" -D OUTPUT=${texts_dir}/LICENSE-mingw-w64.txt
+          -P ${CMAKE_CURRENT_LIST_DIR}/windows-text.cmake
+  DEPENDS ${runtime_licence} ${CMAKE_CURRENT_LIST_DIR}/windows-text.cmake
+  VERBATIM)
+list(APPEND texts ${texts_dir}/LICENSE.txt ${texts_dir}/LICENSE-mingw-w64.txt)
 add_custom_command(OUTPUT ${texts_dir}/README.txt
   COMMAND ${CMAKE_COMMAND} -D INPUT=${CMAKE_CURRENT_LIST_DIR}/windows/README.txt
           -D OUTPUT=${texts_dir}/README.txt -P ${CMAKE_CURRENT_LIST_DIR}/windows-text.cmake
