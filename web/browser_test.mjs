@@ -144,6 +144,7 @@ async function open(program) {
   const page = await browser.newPage({acceptDownloads: true, viewport: {width: 1000, height: 720}});
   const errors = [];
   page.on('pageerror', error => errors.push(error.message));
+  await page.addInitScript(() => { window.keepConsoleBytes = true; });
   await page.goto(address + '?program=' + program);
   await page.locator('.xterm-helper-textarea').focus();
   return {page, errors};
@@ -249,7 +250,8 @@ test('Ctrl+D on an empty line ends the input: the program meets the end and ends
   await untilWaiting(page);
   await page.keyboard.press('Control+D');
   await page.waitForFunction(() => !pageState().running, null, {timeout: 20000});
-  assert.match((await state(page)).status, /^A program véget ért \(kilépési kód: [01]\)\.$/);
+  // sqmult meets the end of input where it asks for u: its error report, said in words.
+  assert.match((await state(page)).status, /^A futás hibával ért véget: a program hibajelentést írt, .*\(kilépési kód: 1\)\.$/);
   await page.close();
 });
 
