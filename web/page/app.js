@@ -35,7 +35,6 @@ function byteOf(character) {
 const runArea = document.getElementById('run');
 const screenBox = document.getElementById('screen');
 const statusLine = document.getElementById('status');
-const notice = document.getElementById('notice');
 const downloads = document.getElementById('downloads');
 const restart = document.getElementById('restart');
 const reader = document.getElementById('reader');
@@ -143,6 +142,7 @@ let waiting = false;  // the program waits for a line
 let session = new Session();
 let shownCount = 0;  // console bytes the terminal has shown in this run
 let workerMemory = 0;  // the program's memory, in bytes
+let firstPromptAt = 0;  // when the first prompt was on the screen, in ms since the page was opened
 // Every byte the program wrote to the console, kept only when the browser
 // test asks for it (window.keepConsoleBytes) before the page loads.
 let output = [];
@@ -336,10 +336,6 @@ window.addEventListener('beforeunload', event => {
 });
 
 function start(program) {
-  if (location.protocol === 'file:') {
-    servedOnly();
-    return;
-  }
   if (!terminal) {
     runArea.hidden = false;
     createTerminal();
@@ -412,7 +408,10 @@ function received(from, message) {
     workerMemory = message.bytes;
   } else if (message.type === 'waiting') {
     waiting = true;
-    afterShownOnce(() => flushReader(true));
+    afterShownOnce(() => {
+      flushReader(true);
+      if (!firstPromptAt) requestAnimationFrame(() => { firstPromptAt = performance.now(); });
+    });
   } else if (message.type === 'exit') {
     afterShown = () => ended(endedWith(message.code));
     show();
@@ -575,19 +574,12 @@ document.getElementById('print').addEventListener('click', () => window.print())
 for (const button of document.querySelectorAll('#programs button')) {
   button.addEventListener('click', () => {
     if (mayDiscard()) start(button.dataset.program);
+    else if (running) terminal.focus();  // back to the run, which goes on
   });
 }
 restart.addEventListener('click', () => {
   if (runProgram && mayDiscard()) start(runProgram);
 });
-
-// Opened as a file, the browser runs no worker: the page says how to serve it.
-function servedOnly() {
-  notice.textContent = 'Fájlként megnyitva (file://) a böngésző nem futtatja a programokat. Az oldalt ' +
-    'webkiszolgálóról kell megnyitni: például az oldal mappájában a „python3 -m http.server 8080”, vagy a ' +
-    'forrás gyökerében a „node web/serve.mjs” parancs után a http://127.0.0.1:8080/ címen.';
-  notice.classList.add('warning');
-}
 
 // After the first visit the page works offline: the service worker keeps
 // the page and the five programs. It is registered once the page and the
@@ -602,8 +594,7 @@ function offlineLater() {
 }
 
 const asked = new URLSearchParams(location.search).get('program');
-if (location.protocol === 'file:') servedOnly();
-else if (programs.includes(asked)) start(asked);
+if (programs.includes(asked)) start(asked);
 else offlineLater();
 
 // For the browser test: the state of the run, the bytes the program wrote
@@ -615,6 +606,7 @@ window.pageState = () => ({
   shown: shownCount,
   workerMemory,
   fontSize: terminal?.options.fontSize,
+  firstPromptAt,
 });
 window.consoleBytes = () => output.flatMap(bytes => Array.from(bytes));
 window.terminalText = () => {
