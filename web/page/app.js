@@ -336,6 +336,7 @@ window.addEventListener('beforeunload', event => {
 });
 
 function start(program) {
+  if (location.protocol === 'file:') return;  // index.html has said how to serve the page
   if (!terminal) {
     runArea.hidden = false;
     createTerminal();
