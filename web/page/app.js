@@ -544,12 +544,7 @@ function interrupt() {
 // (and so the phone's keyboard) in the terminal.
 for (const button of document.querySelectorAll('.touch-keys button')) {
   button.addEventListener('pointerdown', event => event.preventDefault());
-  button.addEventListener('click', () => {
-    const key = {enter: '\r', interrupt: '\x03', end: '\x04'}[button.dataset.key];
-    const terminalHadFocus = document.activeElement === terminal?.textarea;
-    typedKeys(key);
-    if (terminalHadFocus || !running) terminal?.focus();
-  });
+  button.addEventListener('click', () => typedKeys({enter: '\r', interrupt: '\x03', end: '\x04'}[button.dataset.key]));
 }
 
 function saveSession() {
