@@ -43,46 +43,55 @@ const printout = document.getElementById('printout');
 // The session: everything the terminal showed, the program's lines and the
 // lines typed, as text. Its first lines and its last ones are kept; in a
 // long trace the middle goes, said so where it was, so that memory stays
-// bounded however long the run.
+// bounded however long the run. The text is kept in the pieces it came in,
+// not line by line, so that a trace of millions of lines costs no more than
+// its pieces.
+function linesIn(text) {
+  let count = 0;
+  for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) count++;
+  return count;
+}
+
 class Session {
   constructor() {
-    this.head = [];
-    this.tail = new Array(Session.tailLines);
-    this.tailStart = 0;
-    this.tailLength = 0;
+    this.head = '';
+    this.headCount = 0;  // lines in head
+    this.tail = [];  // {text, lines}
+    this.tailCount = 0;
     this.dropped = 0;
-    this.partial = '';
   }
   add(text) {
-    let at = 0;
-    for (;;) {
-      const end = text.indexOf('\n', at);
-      if (end < 0) break;
-      let line = this.partial + text.slice(at, end);
-      this.partial = '';
-      if (line.endsWith('\r')) line = line.slice(0, -1);
-      this.line(line);
-      at = end + 1;
+    if (this.headCount < Session.headLines) {
+      let at = -1;
+      while (this.headCount < Session.headLines && (at = text.indexOf('\n', at + 1)) >= 0) this.headCount++;
+      if (this.headCount < Session.headLines || at === text.length - 1) {
+        this.head += text;
+        return;
+      }
+      this.head += text.slice(0, at + 1);
+      text = text.slice(at + 1);
     }
-    this.partial += text.slice(at);
-  }
-  line(line) {
-    if (this.head.length < Session.headLines) {
-      this.head.push(line);
-      return;
+    const lines = linesIn(text);
+    this.tail.push({text, lines});
+    this.tailCount += lines;
+    while (this.tail.length > 1 && this.tailCount - this.tail[0].lines >= Session.tailLines) {
+      const gone = this.tail.shift();
+      this.tailCount -= gone.lines;
+      this.dropped += gone.lines;
+      // The line the dropped piece ended in goes too: what is kept starts whole.
+      const next = this.tail[0];
+      const end = next.text.indexOf('\n');
+      if (end >= 0 && !gone.text.endsWith('\n')) {
+        next.text = next.text.slice(end + 1);
+        next.lines--;
+        this.tailCount--;
+        this.dropped++;
+      }
     }
-    if (this.tailLength === Session.tailLines) {
-      this.tailStart = (this.tailStart + 1) % Session.tailLines;
-      this.tailLength--;
-      this.dropped++;
-    }
-    this.tail[(this.tailStart + this.tailLength++) % Session.tailLines] = line;
   }
   text() {
-    const lines = this.head.slice();
-    if (this.dropped) lines.push(`[… ${this.dropped} sor kimaradt a munkamenet közepéről …]`);
-    for (let i = 0; i < this.tailLength; i++) lines.push(this.tail[(this.tailStart + i) % Session.tailLines]);
-    return lines.map(line => line + '\r\n').join('') + this.partial;
+    const note = this.dropped ? `[… ${this.dropped} sor kimaradt a munkamenet közepéről …]\r\n` : '';
+    return this.head + note + this.tail.map(piece => piece.text).join('');
   }
 }
 Session.headLines = 2000;
@@ -100,6 +109,21 @@ let readerPartial = '';
 let readerTimer = 0;
 
 function toReader(text) {
+  // Only the last lines of a piece can be read: the rest are counted.
+  let start = text.length;
+  let found = 0;
+  while (found <= readerBatch && start > 0) {
+    const at = text.lastIndexOf('\n', start - 1);
+    if (at < 0) break;
+    start = at;
+    found++;
+  }
+  if (found > readerBatch) {
+    readerSkipped += linesIn(text.slice(0, start + 1)) + readerLines.length;
+    readerLines = [];
+    readerPartial = '';
+    text = text.slice(start + 1);
+  }
   const parts = (readerPartial + text).split('\n');
   readerPartial = parts.pop();
   for (const part of parts) readerLines.push(part.replace(/\r$/, ''));
