@@ -1,6 +1,6 @@
 // Writes the page's table of code page 852, the characters of its bytes
-// 128 to 255, as a script: the frame's own table, so that the terminal of
-// the page shows every byte as the programs' texts were written.
+// 128 to 255, as a JavaScript module: the frame's own table, so that the
+// terminal of the page shows every byte as the programs' texts were written.
 //   codepage_table OUTPUT.js
 #include <cstdio>
 
@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
   std::fputs(
       "// Made by the build from the programs' table (numbers/codepage.h): the\n"
       "// characters of code page 852's bytes 128 to 255, in order.\n"
-      "'use strict';\n"
-      "const CP852_HIGH = '",
+      "export const CP852_HIGH = '",
       out);
   for (char16_t c : numbers::cp852_high) std::fprintf(out, "\\u%04X", static_cast<unsigned>(c));
   std::fputs("';\n", out);

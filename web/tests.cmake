@@ -5,7 +5,6 @@
 # is on PATH). BROWSER_SCREENSHOTS names a folder for a picture of each
 # program's page after its worked example.
 set(BROWSER_SCREENSHOTS "" CACHE PATH "Where the browser test leaves a screenshot of each program's page")
-find_program(NODE node REQUIRED)
 add_test(NAME browser_page
   COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/browser_test.mjs ${page_dir} ${npm_dir} ${BROWSER_SCREENSHOTS})
 set_tests_properties(browser_page PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS browser)

@@ -5,7 +5,8 @@
 //                             a line end) as a Uint8Array, an empty one at
 //                             the end of input, or null while there are none
 //   Module.waitForInput(then) calls then() when takeInput has something
-//   Module.consoleWrite(bytes)            what the program writes to 1 and 2
+//   Module.consoleWrite(bytes, then)      what the program writes to 1 and 2;
+//                             false when the program is to wait for then()
 //   Module.fileWrite(path, position, bytes)  what it writes to a file
 // A read of standard input with nothing typed yet sleeps (Asyncify) until
 // the page sends a line, so the worker needs no shared memory and the page
@@ -30,6 +31,7 @@ mergeInto(LibraryManager.library, {
       for (var i = 0; i < iovcnt; i++) total += HEAP32[(iov + i * 8 + 4) >> 2];
       return total;
     },
+    wake: null,  // the sleeping console write's wake-up
     gather: function(iov, iovcnt) {
       var parts = [];
       for (var i = 0; i < iovcnt; i++) {
@@ -75,11 +77,12 @@ mergeInto(LibraryManager.library, {
     try {
       var stream = SYSCALLS.getStreamFromFD(fd);
       if (stream.tty) {
-        return Asyncify.handleSleep(function(wakeUp) {
-          var bytes = terminalIo.gather(iov, iovcnt);
-          HEAP32[pnum >> 2] = bytes.length;  // before the bytes go, perhaps taking their buffer along
-          Module.consoleWrite(bytes, function() { wakeUp(0); });
-        });
+        // The write returns at once while the terminal keeps up; past the
+        // page's limit the program sleeps (Asyncify) until it has caught up.
+        var bytes = terminalIo.gather(iov, iovcnt);
+        HEAP32[pnum >> 2] = bytes.length;
+        if (Asyncify.state === Asyncify.State.Normal && Module.consoleWrite(bytes, function() { terminalIo.wake(0); })) return 0;
+        return Asyncify.handleSleep(function(wakeUp) { terminalIo.wake = wakeUp; });
       }
       var position = stream.position;
       var written = SYSCALLS.doWritev(stream, iov, iovcnt);

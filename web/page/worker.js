@@ -1,13 +1,16 @@
-// One run of one program, in a worker of the page: loads the program's page
+// One run of one program, in a worker of the page: starts the program's page
 // form and carries its standard streams and files to the page.
-//   page -> worker: {type: 'start', program}, then {type: 'input', bytes}
-//                   for each line typed, {type: 'end'} for the end of input,
+//   page -> worker: {type: 'start', program, glue, module}: the program's
+//                   script (text) and its compiled WebAssembly module, both
+//                   fetched by the page; then {type: 'input', bytes} for each
+//                   line typed, {type: 'end'} for the end of input,
 //                   {type: 'shown', count} for console bytes the terminal
 //                   has shown
 //   worker -> page: {type: 'batch', messages} of {type: 'output', bytes} and
 //                   {type: 'file', path, position, bytes}; {type: 'waiting'}
-//                   when the program waits for a line; {type: 'exit', code},
-//                   {type: 'failed', message}
+//                   when the program waits for a line; {type: 'memory',
+//                   bytes} (the program's memory, after each batch);
+//                   {type: 'exit', code}, {type: 'failed', message}
 // The page ends a run at once (Ctrl+C) by terminating the worker; what the
 // program wrote until then has reached it already, but for the last few
 // milliseconds.
@@ -15,7 +18,13 @@
 
 const typed = [];  // Uint8Array per line; an empty one for the end of input
 let waiting = null;
-let pending = [];  // messages not yet posted
+
+// What the program wrote and the page has not been sent yet. Console writes
+// in a row go into one buffer, so that a trace of half a million short lines
+// crosses to the page as a few hundred messages, not as one per line.
+const chunkSize = 1 << 16;
+let pending = [];  // messages not yet posted, the last one perhaps still filling
+let console_ = null;  // {bytes, length}: the console buffer being filled, the last of pending
 let pendingBytes = 0;
 let lastPost = 0;
 // Console bytes sent but not yet shown: past the limit the program's next
@@ -26,19 +35,37 @@ let unshown = 0;
 let whenShown = null;
 
 function post(force) {
+  if (pending.length === 0) return;
   const now = performance.now();
-  if (pending.length === 0 || (!force && now - lastPost < 10 && pendingBytes < (1 << 18))) return;
-  const batch = pending;
+  if (!force && now - lastPost < 15 && pendingBytes < (1 << 18)) return;
+  const batch = pending.map(m => (m.type === 'output' ? {type: 'output', bytes: m.bytes.subarray(0, m.length)} : m));
   pending = [];
+  console_ = null;
   pendingBytes = 0;
   lastPost = now;
   self.postMessage({type: 'batch', messages: batch}, batch.map(m => m.bytes.buffer));
+  if (self.Module && Module.HEAPU8) self.postMessage({type: 'memory', bytes: Module.HEAPU8.length});
 }
 
-function queue(message) {
-  pending.push(message);
-  pendingBytes += message.bytes.length;
-  post(false);
+function queueConsole(bytes) {
+  let at = 0;
+  while (at < bytes.length) {
+    if (!console_ || console_.length === console_.bytes.length) {
+      console_ = {type: 'output', bytes: new Uint8Array(Math.max(chunkSize, bytes.length - at)), length: 0};
+      pending.push(console_);
+    }
+    const take = Math.min(bytes.length - at, console_.bytes.length - console_.length);
+    console_.bytes.set(bytes.subarray(at, at + take), console_.length);
+    console_.length += take;
+    at += take;
+  }
+  pendingBytes += bytes.length;
+}
+
+function queueFile(path, position, bytes) {
+  pending.push({type: 'file', path, position, bytes});
+  console_ = null;  // a console write after this one goes after it
+  pendingBytes += bytes.length;
 }
 
 function finish(code) {
@@ -62,13 +89,19 @@ function runMain(program) {
   });
 }
 
-function start(program) {
+function start({program, glue, module}) {
   self.Module = {
-    locateFile: path => path,
     // main is called here, not by the runtime, for its end: a run that
     // sleeps in a read returns from main only as a promise.
     noInitialRun: true,
     onRuntimeInitialized: () => runMain(program),
+    // The module the page compiled while it was downloading.
+    instantiateWasm(imports, received) {
+      WebAssembly.instantiate(module, imports).then(instance => received(instance, module), failure => {
+        self.postMessage({type: 'failed', message: String(failure)});
+      });
+      return {};
+    },
     // The run's folder is an empty one, as a fresh folder on disk would be.
     preRun: [() => FS.chdir('/home/web_user')],
     hasInput: () => typed.length > 0,
@@ -87,29 +120,35 @@ function start(program) {
       self.postMessage({type: 'waiting'});
       waiting = then;
     },
+    // True when the write may go on at once; otherwise then() is called
+    // once the terminal has caught up.
     consoleWrite(bytes, then) {
       unshown += bytes.length;
-      queue({type: 'output', bytes});
+      queueConsole(bytes);
       if (unshown < unshownLimit) {
-        then();
-      } else {
-        post(true);
-        whenShown = then;
+        post(false);
+        return true;
       }
+      post(true);
+      whenShown = then;
+      return false;
     },
-    fileWrite: (path, position, bytes) => queue({type: 'file', path, position, bytes}),
+    fileWrite(path, position, bytes) {
+      queueFile(path, position, bytes);
+      post(false);
+    },
     onAbort: what => {
       post(true);
       self.postMessage({type: 'failed', message: String(what)});
     },
   };
-  importScripts(program + '.js');
+  importScripts(URL.createObjectURL(new Blob([glue], {type: 'text/javascript'})));
 }
 
 self.onmessage = event => {
   const message = event.data;
   if (message.type === 'start') {
-    start(message.program);
+    start(message);
     return;
   }
   if (message.type === 'shown') {
