@@ -19,3 +19,9 @@ if(WINE AND CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine-run")
 elseif(NOT WINE)
   message(STATUS "wine not found: the tests are built but cannot run here (Debian: apt-get install wine)")
 endif()
+
+# tools/wine-run starts wine with address randomisation off, without which
+# a start fails now and then (see there).
+add_test(NAME wine_run_starts_wine_without_address_randomisation
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/wine_run_test.sh ${PROJECT_SOURCE_DIR}/tools/wine-run)
+set_tests_properties(wine_run_starts_wine_without_address_randomisation PROPERTIES SKIP_RETURN_CODE 77)

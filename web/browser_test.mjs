@@ -303,7 +303,12 @@ test('trialdiv traces a 12-digit prime with the page responsive; Ctrl+C ends the
     await typeLine(page, line);
   }
   await page.waitForFunction(() => /noszti = \d{4,}/.test(terminalText()), null, {timeout: 20000});
-  // The page's own thread answers at once while the worker traces.
+  // The page's own thread answers at once while the worker traces: each
+  // answer within a second, and ten of them before the trace ends. The
+  // terminal takes a moment now and then to draw what came (up to 250 ms
+  // here on an idle machine, twice that with every core busy); a page that
+  // waited on the run would answer only when the whole trace is over, some
+  // seconds after it began.
   let slowest = 0;
   for (let i = 0; i < 10; i++) {
     const started = Date.now();
@@ -311,7 +316,7 @@ test('trialdiv traces a 12-digit prime with the page responsive; Ctrl+C ends the
     slowest = Math.max(slowest, Date.now() - started);
   }
   t.diagnostic(`the page answered within ${slowest} ms during the trace`);
-  assert.ok(slowest < 500, `the page took ${slowest} ms to answer during the trace`);
+  assert.ok(slowest < 1000, `the page took ${slowest} ms to answer during the trace`);
   assert.equal((await state(page)).running, true, 'the trace is still going');
   await page.keyboard.press('Control+C');
   await page.waitForFunction(() => !pageState().running);
