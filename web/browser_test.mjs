@@ -132,6 +132,7 @@ function rows(text) {
 }
 
 let server, browser, address;
+const contextsClosing = [];
 before(async () => {
   server = await serve(pageFolder);
   address = `http://127.0.0.1:${server.address().port}/`;
@@ -142,6 +143,7 @@ before(async () => {
   });
 });
 after(async () => {
+  await Promise.all(contextsClosing);
   await browser?.close();
   server?.close();
 });
@@ -151,7 +153,9 @@ after(async () => {
 async function open(program, options = {}) {
   const context = await browser.newContext({acceptDownloads: true, viewport: {width: 1000, height: 720}, ...options});
   const page = await context.newPage();
-  page.on('close', () => context.close());
+  // Closed with its page; the browser closes only once every such context
+  // has, or the last one's closing would fail as the browser goes.
+  page.on('close', () => contextsClosing.push(context.close()));
   const errors = [];
   page.on('pageerror', error => errors.push(error.message));
   page.on('console', message => message.type() === 'error' && errors.push(message.text()));
@@ -443,6 +447,11 @@ test('a phone: all 80 columns on the screen, the keys it lacks as buttons, accen
   await untilWaiting(page);
   await cdp.send('Input.imeSetComposition', {text: 'ő', selectionStart: 1, selectionEnd: 1});
   await cdp.send('Input.insertText', {text: 'ő'});
+  // The next letter once the composed one is on the screen, as a person
+  // types: the terminal takes a composition's letter from its input field a
+  // moment after the composition ends, with whatever stands after it there,
+  // so a letter inserted in that moment would reach the program twice.
+  await page.waitForFunction(() => /ő$/.test(terminalText()));
   await cdp.send('Input.insertText', {text: 'é'});
   await enter.tap();
   await untilWaiting(page);
