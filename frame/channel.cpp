@@ -22,7 +22,7 @@ void Channel::attach(int fd, bool line_flush) {
 
 void Channel::create(std::string_view name, Opener opener) {
   // A NUL byte cannot stand in a path: refuse before anything is created.
-  if (name.empty() || name.find('\0') != std::string_view::npos) fail(ErrorKind::io, std::string(invalid_filename));
+  if (name.empty() || name.find('\0') != std::string_view::npos) fail(ErrorKind::io, invalid_filename);
   int fd;
   if (opener) {
     fd = opener(typed_in_utf8(name).c_str());

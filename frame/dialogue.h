@@ -130,7 +130,7 @@ std::string text_answer(Run& run, std::size_t limit);
 // question (all the reads of a repeated pass): again(run, ask_number(...)).
 template <class Answer>
 Answer again(Run& run, Answer answer) {
-  if (run.input.found_end()) fail(ErrorKind::io, std::string(read_beyond_end));
+  if (run.input.found_end()) fail(ErrorKind::io, read_beyond_end);
   return answer;
 }
 

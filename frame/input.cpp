@@ -77,7 +77,7 @@ std::string Input::read_token(std::size_t limit) {
 
 void Input::conversion_error() {
   skip_line();  // the rest of the answer's line, as every answer does
-  fail(ErrorKind::io, std::string(invalid_numeric_input));
+  fail(ErrorKind::io, invalid_numeric_input);
 }
 
 namespace {
@@ -182,7 +182,7 @@ Extended Input::read_real() {
   if (!value) conversion_error();
   if (isinf(*value)) {
     skip_line();
-    fail(ErrorKind::float_overflow, std::string(float_overflow));
+    fail(ErrorKind::float_overflow, float_overflow);
   }
   return *value;
 }

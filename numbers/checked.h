@@ -15,28 +15,28 @@ namespace numbers {
 
 // Checks the result of a computation on finite operands.
 inline Extended checked(Extended result) {
-  if (isnan(result)) fail(ErrorKind::float_invalid, std::string(float_invalid));
-  if (isinf(result)) fail(ErrorKind::float_overflow, std::string(float_overflow));
+  if (isnan(result)) fail(ErrorKind::float_invalid, float_invalid);
+  if (isinf(result)) fail(ErrorKind::float_overflow, float_overflow);
   return result;
 }
 
 inline Extended checked_div(Extended a, Extended b) {
   if (b == 0) {
-    if (a == 0 || isnan(a)) fail(ErrorKind::float_invalid, std::string(float_invalid));
-    fail(ErrorKind::float_div_by_zero, std::string(float_division_by_zero));
+    if (a == 0 || isnan(a)) fail(ErrorKind::float_invalid, float_invalid);
+    fail(ErrorKind::float_div_by_zero, float_division_by_zero);
   }
   return checked(a / b);
 }
 
 inline Extended checked_sqrt(Extended x) {
-  if (x < 0) fail(ErrorKind::float_invalid, std::string(float_invalid));
+  if (x < 0) fail(ErrorKind::float_invalid, float_invalid);
   return checked(sqrt(x));
 }
 
 // The natural logarithm; ln 0 is a division by zero.
 inline Extended checked_log(Extended x) {
-  if (x == 0) fail(ErrorKind::float_div_by_zero, std::string(float_division_by_zero));
-  if (x < 0) fail(ErrorKind::float_invalid, std::string(float_invalid));
+  if (x == 0) fail(ErrorKind::float_div_by_zero, float_division_by_zero);
+  if (x < 0) fail(ErrorKind::float_invalid, float_invalid);
   return checked(log(x));
 }
 
@@ -44,7 +44,7 @@ inline Extended checked_log(Extended x) {
 // overflow; below it gives the nearest denormal or 0.
 inline double to_double(Extended x) {
   auto d = static_cast<double>(checked(x));
-  if (std::isinf(d)) fail(ErrorKind::float_overflow, std::string(float_overflow));
+  if (std::isinf(d)) fail(ErrorKind::float_overflow, float_overflow);
   return d;
 }
 
@@ -52,13 +52,13 @@ inline double to_double(Extended x) {
 // zero divisor is an error. The processor's division would trap on -2^63
 // divided by -1: its quotient wraps to -2^63 and its remainder is 0.
 inline std::int64_t int_div(std::int64_t a, std::int64_t b) {
-  if (b == 0) fail(ErrorKind::int_div_by_zero, std::string(division_by_zero));
+  if (b == 0) fail(ErrorKind::int_div_by_zero, division_by_zero);
   if (b == -1) return static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(a));
   return a / b;
 }
 
 inline std::int64_t int_mod(std::int64_t a, std::int64_t b) {
-  if (b == 0) fail(ErrorKind::int_div_by_zero, std::string(division_by_zero));
+  if (b == 0) fail(ErrorKind::int_div_by_zero, division_by_zero);
   if (b == -1) return 0;
   return a % b;
 }

@@ -37,15 +37,15 @@ std::uint32_t source_point_address(std::string_view file, unsigned line);
 // The messages of the errors the programs raise themselves; a platform's
 // error number of a file or the console gives one of the first four, or
 // "I/O error n" (platform/platform.h).
-inline constexpr std::string_view invalid_filename = "Invalid filename";
-inline constexpr std::string_view file_access_denied = "File access denied";
-inline constexpr std::string_view too_many_open_files = "Too many open files";
-inline constexpr std::string_view disk_full = "Disk full";
-inline constexpr std::string_view invalid_numeric_input = "Invalid numeric input";
-inline constexpr std::string_view read_beyond_end = "Read beyond end of file";
-inline constexpr std::string_view division_by_zero = "Division by zero";
-inline constexpr std::string_view float_overflow = "Floating point overflow";
-inline constexpr std::string_view float_division_by_zero = "Floating point division by zero";
-inline constexpr std::string_view float_invalid = "Invalid floating point operation";
+inline constexpr char invalid_filename[] = "Invalid filename";
+inline constexpr char file_access_denied[] = "File access denied";
+inline constexpr char too_many_open_files[] = "Too many open files";
+inline constexpr char disk_full[] = "Disk full";
+inline constexpr char invalid_numeric_input[] = "Invalid numeric input";
+inline constexpr char read_beyond_end[] = "Read beyond end of file";
+inline constexpr char division_by_zero[] = "Division by zero";
+inline constexpr char float_overflow[] = "Floating point overflow";
+inline constexpr char float_division_by_zero[] = "Floating point division by zero";
+inline constexpr char float_invalid[] = "Invalid floating point operation";
 
 }  // namespace numbers

@@ -11,11 +11,11 @@ std::string file_error_message(int err) {
   // clang-format off
   switch (err) {
     case ENOENT: case ENOTDIR: case ENAMETOOLONG: case ELOOP:
-      return std::string(numbers::invalid_filename);
+      return numbers::invalid_filename;
     case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY:
-      return std::string(numbers::file_access_denied);
+      return numbers::file_access_denied;
     case EMFILE: case ENFILE:
-      return std::string(numbers::too_many_open_files);
+      return numbers::too_many_open_files;
     default:
       return io_error_message(err);
   }

@@ -48,7 +48,7 @@ void write_file(int fd, const char* bytes, std::size_t count) {
   do n = ::write(fd, bytes, count);
   while (n < 0 && errno == EINTR);
   if (n < 0) fail(ErrorKind::io, file_error_message(errno));
-  if (static_cast<std::size_t>(n) < count) fail(ErrorKind::io, std::string(numbers::disk_full));
+  if (static_cast<std::size_t>(n) < count) fail(ErrorKind::io, numbers::disk_full);
 }
 
 void close_file(int fd) {

@@ -102,7 +102,7 @@ std::string_view program_file_name(std::string_view argv0) { return windows_prog
 
 int create_file(std::string_view typed_name) {
   std::optional<std::u16string> name = windows_file_name(typed_name);
-  if (!name) fail(ErrorKind::io, std::string(numbers::invalid_filename));
+  if (!name) fail(ErrorKind::io, numbers::invalid_filename);
   std::wstring wide(name->begin(), name->end());
   clear_errors();
   int fd = ::_wsopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT, _SH_DENYNO,
@@ -131,7 +131,7 @@ void write_file(int fd, const char* bytes, std::size_t count) {
   clear_errors();
   int n = ::_write(fd, bytes, static_cast<unsigned>(count));
   if (n < 0) fail_with_file_error();
-  if (static_cast<std::size_t>(n) < count) fail(ErrorKind::io, std::string(numbers::disk_full));
+  if (static_cast<std::size_t>(n) < count) fail(ErrorKind::io, numbers::disk_full);
 }
 
 void close_file(int fd) {

@@ -57,14 +57,14 @@ std::string windows_file_error_message(unsigned long windows_error, int crt_errn
   switch (windows_error) {
     case file_not_found: case path_not_found: case invalid_drive: case bad_netpath: case bad_net_name:
     case invalid_name: case bad_pathname: case filename_exced_range: case directory:
-      return std::string(numbers::invalid_filename);
+      return numbers::invalid_filename;
     case access_denied: case write_protect: case sharing_violation: case lock_violation:
     case network_access_denied: case cannot_make:
-      return std::string(numbers::file_access_denied);
+      return numbers::file_access_denied;
     case too_many_open_files:
-      return std::string(numbers::too_many_open_files);
+      return numbers::too_many_open_files;
     case disk_full: case handle_disk_full:
-      return std::string(numbers::disk_full);
+      return numbers::disk_full;
     default:
       break;
   }
@@ -73,9 +73,9 @@ std::string windows_file_error_message(unsigned long windows_error, int crt_errn
   // clang-format off
   switch (crt_errno) {
     case crt_errno::emfile: case crt_errno::enfile:
-      return std::string(numbers::too_many_open_files);
+      return numbers::too_many_open_files;
     case crt_errno::enospc:
-      return std::string(numbers::disk_full);
+      return numbers::disk_full;
     default:
       return "I/O error " + std::to_string(crt_errno);
   }
