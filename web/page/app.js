@@ -154,6 +154,16 @@ function flushReader(withPrompt) {
   while (reader.childElementCount > readerLimit) reader.firstElementChild.remove();
 }
 
+// A new run's log starts empty.
+function clearReader() {
+  clearTimeout(readerTimer);
+  readerTimer = 0;
+  reader.replaceChildren();
+  readerLines = [];
+  readerSkipped = 0;
+  readerPartial = '';
+}
+
 let terminal = null;
 let running = null;  // the program of the run going on
 let runProgram = null;  // the program of the last run, going on or ended
@@ -301,12 +311,16 @@ function downloadLink(name, blob, description) {
   return [link, note];
 }
 
-// Each report as the program wrote it, in code page 1250 for the teacher's
-// tools, and a UTF-8 copy, which any editor shows with the right letters.
-function offerFiles() {
+function clearDownloads() {
   for (const link of downloads.querySelectorAll('a')) URL.revokeObjectURL(link.href);
   downloads.replaceChildren();
   undownloaded = 0;
+}
+
+// Each report as the program wrote it, in code page 1250 for the teacher's
+// tools, and a UTF-8 copy, which any editor shows with the right letters.
+function offerFiles() {
+  clearDownloads();
   for (const [path, file] of files) {
     const name = path.split('/').pop();
     const bytes = file.bytes.subarray(0, file.length);
@@ -367,7 +381,6 @@ function start(program) {
   }
   if (worker) worker.terminate();
   files = new Map();
-  undownloaded = 0;
   line = [];
   output = [];
   waiting = false;
@@ -377,12 +390,8 @@ function start(program) {
   session = new Session();
   shownCount = 0;
   workerMemory = 0;
-  reader.replaceChildren();
-  readerLines = [];
-  readerSkipped = 0;
-  readerPartial = '';
-  for (const link of downloads.querySelectorAll('a')) URL.revokeObjectURL(link.href);
-  downloads.replaceChildren();
+  clearReader();
+  clearDownloads();
   restart.hidden = true;
   terminal.reset();
   document.body.classList.add('running');
@@ -496,9 +505,14 @@ function send(bytes) {
   if (worker) worker.postMessage({type: 'input', bytes: Uint8Array.from(bytes)});
 }
 
+// A typed letter as the terminal shows it: a control character as ^ and its
+// letter, any other in code page 852.
+function letterText(letter) {
+  return letter.width === 2 ? '^' + String.fromCharCode(letter.byte + 64) : String.fromCharCode(codeOfByte[letter.byte]);
+}
+
 function typedText() {
-  return line.map(letter => (letter.width === 2 ? '^' + String.fromCharCode(letter.byte + 64)
-                                                : String.fromCharCode(codeOfByte[letter.byte]))).join('');
+  return line.map(letterText).join('');
 }
 
 function erase(count) {
@@ -545,13 +559,10 @@ function typedKeys(data) {
         i += 2;
         while (i < data.length && !/[@-~]/.test(data[i])) i++;
       }
-    } else if (code < 32) {
-      line.push({byte: code, width: 2});
-      echo('^' + String.fromCharCode(code + 64));
     } else {
-      const byte = byteOf(character);
-      line.push({byte, width: 1});
-      echo(String.fromCharCode(codeOfByte[byte]));
+      const letter = code < 32 ? {byte: code, width: 2} : {byte: byteOf(character), width: 1};
+      line.push(letter);
+      echo(letterText(letter));
     }
   }
 }
