@@ -145,7 +145,7 @@ TEST(Format, RealAgreesWithTheLibraryExpansionOverManyValues) {
     long double x = std::ldexp(static_cast<long double>(random()), exponent(random) - 64);
     if (n % 3 == 0) x = std::nearbyint(x * 1000) / 1000;  // decimals that end in exact ties
     if (n % 2 == 0) x = -x;
-    for (auto [w, d] : widths)
+    for (const auto& [w, d] : widths)
       ASSERT_EQ(real_format(extended_from_hardware(x), w, d), reference(x, w, d)) << static_cast<double>(x);
   }
 }
