@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <string_view>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -52,13 +53,37 @@ pid_t start(const Launch& launch, int out, int err, const fs::path& executable, 
   return pid;
 }
 
+// A standard descriptor closed for the program stays closed only until
+// something in the process opens a file: a library that the test runner's
+// environment preloads (LD_PRELOAD) opens its files before the program's
+// main, and takes the lowest free descriptor. libfaketime, which a
+// reproducible build's check preloads, opens a shared-memory file there, and
+// the program's "closed" standard output would write into it. The program
+// is started with such a descriptor closed without LD_PRELOAD, so that the
+// closed descriptor is what its main finds.
+bool closes_a_standard_descriptor(const Launch& launch) {
+  return launch.output == Output::closed || launch.error_closed;
+}
+
+std::vector<std::string> environment_without_preload() {
+  std::vector<std::string> kept;
+  for (char** e = environ; *e; ++e)
+    if (!std::string_view(*e).starts_with("LD_PRELOAD=")) kept.emplace_back(*e);
+  return kept;
+}
+
 // What posix_spawn cannot do: run as user and group 65534, limit the size
-// of the files the program writes, ignore the signals of the faults. A
-// fork whose child only calls what is safe in a copy of a threaded
-// process.
-bool needs_fork(const Launch& launch) { return launch.as_nobody || launch.disk_bytes > 0 || launch.console_holds > 0; }
+// of the files the program writes, ignore the signals of the faults, start
+// it with an environment of its own. A fork whose child only calls what is
+// safe in a copy of a threaded process.
+bool needs_fork(const Launch& launch) {
+  return launch.as_nobody || launch.disk_bytes > 0 || launch.console_holds > 0 || closes_a_standard_descriptor(launch);
+}
 
 pid_t start_by_fork(const Launch& launch, int out, int err, const fs::path& executable, char** argv) {
+  support::ExecStrings environment(closes_a_standard_descriptor(launch) ? environment_without_preload()
+                                                                         : std::vector<std::string>{});
+  char** envp = closes_a_standard_descriptor(launch) ? environment.get() : environ;
   pid_t pid = ::fork();
   if (pid < 0) system_error("fork");
   if (pid > 0) return pid;
@@ -88,7 +113,7 @@ pid_t start_by_fork(const Launch& launch, int out, int err, const fs::path& exec
     ::_exit(126);
   if (::chdir(launch.folder.c_str()) != 0) ::_exit(126);
   if (launch.as_nobody && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(126);
-  ::execv(executable.c_str(), argv);
+  ::execve(executable.c_str(), argv, envp);
   ::_exit(127);
 }
 
