@@ -40,6 +40,13 @@ if(BUILD_TESTING)
     COMMAND ${CMAKE_COMMAND} -D VERSION=${PROJECT_VERSION} -D PACKAGE=${PACKAGE_NAME}
             -D "PAGES=${PROGRAMS};cp852term" -D MAN_DIR=${PROJECT_SOURCE_DIR}/man
             -P ${CMAKE_CURRENT_LIST_DIR}/check_manual_pages.cmake)
+  set(dated_pages "")
+  foreach(name IN LISTS PROGRAMS ITEMS cp852term)
+    list(APPEND dated_pages man/${name}.1 man/hu/${name}.1)
+  endforeach()
+  add_test(NAME manual_pages_are_dated_by_their_last_change
+    COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${PROJECT_SOURCE_DIR} -D "PAGES=${dated_pages}"
+            -P ${CMAKE_CURRENT_LIST_DIR}/check_manual_page_dates.cmake)
   # The Debian package's changelog: its newest entry is the project's version.
   add_test(NAME debian_changelog_names_the_version
     COMMAND ${CMAKE_COMMAND} -D VERSION=${PROJECT_VERSION} -D PACKAGE=${PACKAGE_NAME}
