@@ -13,8 +13,9 @@
 
 #include <cerrno>
 #include <optional>
-#include <string_view>
+#include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -115,6 +116,16 @@ pid_t start_by_fork(const Launch& launch, int out, int err, const fs::path& exec
   if (launch.as_nobody && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(126);
   ::execve(executable.c_str(), argv, envp);
   ::_exit(127);
+}
+
+// Whether `id` is inside one of the ranges of a /proc/self/uid_map or
+// gid_map: lines of "inside outside count".
+bool mapped(const fs::path& map, unsigned long id) {
+  std::istringstream lines(support::read_file(map));
+  unsigned long inside = 0, outside = 0, count = 0;
+  while (lines >> inside >> outside >> count)
+    if (id >= inside && id - inside < count) return true;
+  return false;
 }
 
 std::string read_to_end(int fd) {
@@ -284,6 +295,14 @@ Ended run_child(const Launch& launch) {
     if (!peak.empty()) ended.peak_kb = std::stol(peak);
   }
   return ended;
+}
+
+bool can_run_as_nobody() {
+  if (::geteuid() != 0) return false;
+  std::error_code ec;
+  if (fs::exists("/proc/self/setgroups", ec) && support::read_file("/proc/self/setgroups").starts_with("deny"))
+    return false;
+  return mapped("/proc/self/uid_map", 65534) && mapped("/proc/self/gid_map", 65534);
 }
 
 }  // namespace faults

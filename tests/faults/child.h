@@ -76,4 +76,10 @@ struct Ended {
 
 Ended run_child(const Launch& launch);
 
+// Whether this process may start a program as user and group 65534
+// (Launch::as_nobody): root may, unless it is root of a user namespace that
+// maps no other user (as `unshare -r` makes, where a reproducible build's
+// check runs), where setuid and setgroups are refused.
+bool can_run_as_nobody();
+
 }  // namespace faults

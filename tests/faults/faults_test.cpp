@@ -109,9 +109,17 @@ TEST_P(Faults, ReportThatCannotBeMadeEndsAtTheName) {
     Launch launch = scene.launch(p, input.get());
     if (!folder_name) {
       // Root writes whatever the permission bits say: then the program runs
-      // as nobody, who may enter the folder but not write in it.
+      // as nobody, who may enter the folder but not write in it. Root of a
+      // user namespace that maps no other user has no one to run it as, and
+      // no folder is closed to it: there the program runs as root, and the
+      // not writable folder is left out (the long name is refused before
+      // the folder's bits count).
       fs::permissions(scene.folder, fs::perms(0555));
-      launch.as_nobody = ::geteuid() == 0;
+      launch.as_nobody = ::geteuid() == 0 && can_run_as_nobody();
+      if (::geteuid() == 0 && !launch.as_nobody && c.name == "r.txt") {
+        std::printf("(left out: %s, as root of a user namespace that maps no other user)\n", c.what);
+        continue;
+      }
     }
     Ended ended = run_child(launch);
     EXPECT_TRUE(ends_with_error(ended, p, c.message));
