@@ -256,6 +256,8 @@ int run_program(const ProgramTexts& texts, void (*routine)(Run&), std::string_vi
     } catch (const Failure&) {
     }
     platform::write_all(run.error_fd, error_report(failure, run.module));  // if it fails, nowhere is left to tell it
+    if (fds.input == 0 && fds.output == 1)
+      platform::hold_after_error_report(" Nyomjon Enter -t a kilépéshez ! "_t.console);
     return 1;
   }
 }

@@ -49,6 +49,18 @@ void ConsoleSession::restore() {
   if (output_set_) calls_.set_output_code_page(output_found_);
 }
 
+bool ConsoleSession::hold_after_error_report(std::string_view line) {
+  if (!calls_.is_console(0) || !calls_.is_console(1) || calls_.console_processes() != 1) return false;
+  if (!calls_.write_output(line)) return false;
+  calls_.discard_typed_input();
+  char typed[64];
+  for (;;) {
+    const int count = calls_.read_input(typed, sizeof typed);
+    if (count <= 0 || std::string_view(typed, static_cast<std::size_t>(count)).find('\n') != std::string_view::npos)
+      return true;
+  }
+}
+
 void ConsoleSession::restore_on_interrupt() {
   if (ConsoleSession* session = active_session.load()) session->restore();
 }
