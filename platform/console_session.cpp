@@ -2,7 +2,11 @@
 
 #include <atomic>
 
+#include "numbers/codepage.h"
+
 namespace platform {
+
+using numbers::operator""_t;
 
 namespace {
 
@@ -49,9 +53,9 @@ void ConsoleSession::restore() {
   if (output_set_) calls_.set_output_code_page(output_found_);
 }
 
-bool ConsoleSession::hold_after_error_report(std::string_view line) {
+bool ConsoleSession::hold_after_error_report() {
   if (!calls_.is_console(0) || !calls_.is_console(1) || calls_.console_processes() != 1) return false;
-  if (!calls_.write_output(line)) return false;
+  if (!calls_.write_output(" Nyomjon Enter -t a kilépéshez ! "_t.console)) return false;
   calls_.discard_typed_input();
   char typed[64];
   for (;;) {

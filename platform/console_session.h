@@ -72,10 +72,11 @@ class ConsoleSession {
 
   // After the error report: on a console that closes with the program
   // (standard input and output on it, no other process on it), writes
-  // `line` and waits for Enter, for the end of the input or for a failed
-  // read; true when it did. Anything typed before the line appeared does
-  // not count. Elsewhere it does nothing.
-  bool hold_after_error_report(std::string_view line);
+  // " Nyomjon Enter -t a kilépéshez ! " (code page 852, no line end) and
+  // waits for Enter, for the end of the input or for a failed read; true
+  // when it did. Anything typed before the line appeared does not count.
+  // Elsewhere it does nothing.
+  bool hold_after_error_report();
 
  private:
   static void restore_on_interrupt();

@@ -136,7 +136,7 @@ TEST(ConsoleSession, ACodePageTheConsoleRefusesIsNotPutBack) {
 Calls after_error_report(FakeConsole& console, bool expect_hold) {
   ConsoleSession session(console);
   console.calls.clear();
-  EXPECT_EQ(session.hold_after_error_report(" Nyomjon Enter -t a kil\x82p\x82shez ! "), expect_hold);
+  EXPECT_EQ(session.hold_after_error_report(), expect_hold);
   if (expect_hold) {
     EXPECT_EQ(console.output_page, 852u) << "the line shows in code page 852, restored at the end";
   }

@@ -106,8 +106,8 @@ ProgramSession::~ProgramSession() {
   if (session != nullptr) session->restore();
 }
 
-void hold_after_error_report(std::string_view line) {
-  if (session != nullptr) session->hold_after_error_report(line);
+void hold_after_error_report() {
+  if (session != nullptr) session->hold_after_error_report();
 }
 
 std::string_view program_file_name(std::string_view argv0) { return windows_program_name(argv0); }
