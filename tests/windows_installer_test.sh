@@ -51,7 +51,9 @@ run --warm-up
 mkdir "$folder/files"
 (cd "$folder/files" && cmake -E tar xf "$zip")
 files=$(echo "$folder"/files/*)
-programs=$(cd "$files" && ls ./*.exe | sed 's|^\./||; s|\.exe$||' | paste -sd ';')
+# The names in a folder, one a line, in byte order.
+names() { (cd "$1" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | LC_ALL=C sort); }
+programs=$(names "$files" | sed -n 's/\.exe$//p' | paste -sd ';')
 older=$folder/older.msi
 cmake -D STAGED="$files" -D OUTPUT="$older" -D VERSION=0.9.0 "-DPROGRAMS=$programs" -D EPOCH=0 \
   -D WIXL="$(command -v wixl)" -D MSIINFO="$(command -v msiinfo)" -D MSIBUILD="$(command -v msibuild)" \
@@ -101,14 +103,14 @@ local_data=$(unix_path "$(run cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')")
 app_data=$(unix_path "$(run cmd /c 'echo %APPDATA%' | tr -d '\r')")
 installed=$local_data/Programs/student-console-programs
 menu="$app_data/Microsoft/Windows/Start Menu/Programs/Számelméleti és polinomos programok"
-diff <(cd "$files" && ls) <(cd "$installed" && ls) >/dev/null || fail "installed: $(ls "$installed" | paste -sd ' ')"
+[[ "$(names "$files")" == "$(names "$installed")" ]] || fail "installed: $(names "$installed" | paste -sd ' ')"
 for file in "$files"/*; do
   cmp -s "$file" "$installed/$(basename "$file")" || fail "$(basename "$file") is not the zip's"
 done
 expected_menu=$(for program in ${programs//;/ }; do
   printf '%s\n' "$program.lnk" "$program kézikönyv.lnk" "$program manual (English).lnk"
 done | LC_ALL=C sort)
-[[ "$(cd "$menu" && LC_ALL=C ls)" == "$expected_menu" ]] || fail "the Start menu holds: $(ls "$menu" | paste -sd '|')"
+[[ "$(names "$menu")" == "$expected_menu" ]] || fail "the Start menu holds: $(names "$menu" | paste -sd '|')"
 for program in ${programs//;/ }; do
   link="$menu/$program.lnk"
   grep -a -q "student-console-programs\\\\$program.exe" "$link" || fail "$program.lnk does not start $program.exe"
@@ -121,7 +123,7 @@ grep -q -F "$(packed "$current_code")" "$WINEPREFIX/user.reg" || fail "version $
 if grep -q -F "$(packed "$older_code")" "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg"; then
   fail "the earlier version is still registered beside this one: no upgrade in place"
 fi
-echo "installed over version 0.9.0: $(ls "$installed" | wc -l) files, $(ls "$menu" | wc -l) Start-menu shortcuts"
+echo "installed over version 0.9.0: $(names "$installed" | wc -l) files, $(names "$menu" | wc -l) Start-menu shortcuts"
 
 # 2. The installed program, every byte.
 "$harness" --launcher="$wine_run" --launcher="$folder" --executable="$installed/sqmult.exe" \
@@ -137,7 +139,8 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   xvfb=$!
   trap 'kill $xvfb 2>/dev/null || true' EXIT
   for _ in $(seq 100); do [[ -s $folder/display ]] && break; sleep 0.1; done
-  export DISPLAY=:$(head -1 "$folder/display")
+  display=$(head -1 "$folder/display")
+  export DISPLAY=:$display
   screen() { run "$console_screen" sqmult.exe; }
   # Waits until the window shows TEXT at the end of its last line, the
   # cursor after it (a minute at most).
