@@ -1,26 +1,30 @@
-# Makes the Windows zip with cpack and checks what a user finds in it: one
-# folder with the programs, their manual pages in English and Hungarian, the
-# README and the licences, nothing else; the texts in UTF-8 with CR LF line
-# ends, each in its language, the licences with the programs' own and the
-# runtimes' texts; programs that need no DLL but those of Windows itself.
+# Makes the Windows zip and installer with cpack and checks what a user
+# finds in them. The zip: one folder with the programs, their manual pages
+# in English and Hungarian, the README and the licences, nothing else; the
+# texts in UTF-8 with CR LF line ends, each in its language and in its
+# Windows form, the licences with the programs' own and the runtimes' texts;
+# programs that need no DLL but those of Windows itself. The installer: the
+# same files, byte for byte, installed for the user alone (no administrator
+# asked for), a Start-menu shortcut for each program, started in the
+# Documents folder, and for each of its manuals, and an upgrade of any
+# earlier version. What the installer does under wine: tools/test-windows.
 #   cmake -D BUILD_DIR=<build> -D PROGRAMS=<names> -D PACKAGE=<name> -D VERSION=<version>
-#         -D OBJDUMP=<objdump> -D CPACK=<cpack> -P check_windows_zip.cmake
+#         -D OBJDUMP=<objdump> -D CPACK=<cpack> -D MSIINFO=<msiinfo> -D MSIEXTRACT=<msiextract>
+#         -P check_windows_zip.cmake
 file(REMOVE_RECURSE ${BUILD_DIR}/package)
-execute_process(COMMAND ${CPACK} -G ZIP WORKING_DIRECTORY ${BUILD_DIR}
+execute_process(COMMAND ${CPACK} WORKING_DIRECTORY ${BUILD_DIR}
   OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "cpack failed:\n${output}")
 endif()
-file(GLOB zips ${BUILD_DIR}/package/*.zip)
-list(LENGTH zips count)
-if(NOT count EQUAL 1)
-  message(FATAL_ERROR "cpack made ${count} zip files: ${zips}")
+set(top ${PACKAGE}-${VERSION}-windows-x86_64)
+file(GLOB made RELATIVE ${BUILD_DIR}/package ${BUILD_DIR}/package/*.*)
+list(SORT made)
+if(NOT made STREQUAL "${top}.json;${top}.msi;${top}.zip")
+  message(FATAL_ERROR "cpack made ${made}, not ${top}.zip and ${top}.msi (and cpack's ${top}.json)")
 endif()
-get_filename_component(top ${zips} NAME)
-string(REGEX REPLACE "\\.zip$" "" top "${top}")
-if(NOT top STREQUAL "${PACKAGE}-${VERSION}-windows-x86_64")
-  message(FATAL_ERROR "the zip's name: ${top}.zip")
-endif()
+set(zips ${BUILD_DIR}/package/${top}.zip)
+set(msi ${BUILD_DIR}/package/${top}.msi)
 
 set(unpacked ${BUILD_DIR}/package/unpacked)
 file(MAKE_DIRECTORY ${unpacked})
@@ -71,6 +75,26 @@ foreach(program IN LISTS PROGRAMS)
   expect_in(${program}-hu "\nNÉV\n")
   expect_in(${program}-hu "\nKILÉPÉSI ÁLLAPOT\n")
 endforeach()
+# The manuals are the Windows forms of the pages: nothing in them that only
+# Linux has (the launcher, its tools, its terminal, its paths, its shell).
+set(linux_only "cp852term" "tools/start" "iconv" "ls(1)" "man(1)" "linux" "libexec" "/usr/" "bash"
+               "pseudo-terminal" "pszeudoterminál" "locale" "területi beállítás" "ctrl+d" "the shell"
+               "parancsértelmező" "as 130" "130-as" "utf-8 terminal" "utf-8 terminálon")
+foreach(program IN LISTS PROGRAMS)
+  expect_in(${program} "\nSTARTING\n")
+  expect_in(${program}-hu "\nINDÍTÁS\n")
+  foreach(text IN ITEMS ${program} ${program}-hu README)
+    file(READ ${unpacked}/${top}/${text}.txt content)
+    string(TOLOWER "${content}" content)
+    foreach(phrase IN LISTS linux_only)
+      string(FIND "${content}" "${phrase}" at)
+      if(at GREATER_EQUAL 0)
+        string(SUBSTRING "${content}" ${at} 60 where)
+        message(FATAL_ERROR "${text}.txt says what only Linux has, \"${phrase}\": ...${where}...")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
 expect_in(LICENSE "Permission is hereby granted, free of charge")
 expect_in(LICENSE "the student-console-programs authors")
 foreach(phrase IN ITEMS "winpthreads" "License: ZPL-2.1" "GCC RUNTIME LIBRARY EXCEPTION")
@@ -99,4 +123,67 @@ foreach(program IN LISTS PROGRAMS)
     message(FATAL_ERROR "${program}.exe in the zip still has its debugging sections")
   endif()
 endforeach()
-message(STATUS "${top}.zip: ${found}")
+
+# The installer's files are the zip's.
+set(extracted ${BUILD_DIR}/package/extracted)
+file(MAKE_DIRECTORY ${extracted})
+execute_process(COMMAND ${MSIEXTRACT} -C ${extracted} ${msi} OUTPUT_QUIET RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "msiextract ${msi} failed")
+endif()
+set(installed_folder Programs/student-console-programs)
+file(GLOB_RECURSE in_msi RELATIVE ${extracted} ${extracted}/*)
+list(SORT in_msi)
+string(REPLACE "${top}/" "${installed_folder}/" expected_in_msi "${found}")
+if(NOT in_msi STREQUAL expected_in_msi)
+  message(FATAL_ERROR "the installer holds\n  ${in_msi}\nbut the zip\n  ${found}")
+endif()
+foreach(name IN LISTS found)
+  string(REPLACE "${top}/" "${installed_folder}/" name_in_msi "${name}")
+  file(SHA256 ${unpacked}/${name} in_zip)
+  file(SHA256 ${extracted}/${name_in_msi} in_installer)
+  if(NOT in_zip STREQUAL in_installer)
+    message(FATAL_ERROR "${name} differs between the zip and the installer")
+  endif()
+endforeach()
+
+# Its tables: what msiinfo exports, a row a line, the columns between tabs.
+function(table name variable)
+  execute_process(COMMAND ${MSIINFO} export ${msi} ${name} OUTPUT_VARIABLE rows RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "msiinfo export ${msi} ${name} failed")
+  endif()
+  string(REPLACE "\r" "" rows "${rows}")
+  set(${variable} "${rows}" PARENT_SCOPE)
+endfunction()
+function(expect_row table_name rows row)
+  string(FIND "${rows}" "\n${row}\n" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the installer's ${table_name} table has no row\n  ${row}\nbut\n${rows}")
+  endif()
+endfunction()
+table(Shortcut shortcuts)
+foreach(program IN LISTS PROGRAMS)
+  expect_row(Shortcut "${shortcuts}"
+    "run_${program}\tMenuFolder\t${program}\tMenu\t[INSTALLDIR]${program}.exe\t\t\t\t\t\t\tPersonalFolder\t\t\t\t")
+  expect_row(Shortcut "${shortcuts}" "manual_hu_${program}\tMenuFolder\t${program} kézikönyv\tMenu\t[INSTALLDIR]${program}-hu.txt\t\t\t\t\t\t\t\t\t\t\t")
+  expect_row(Shortcut "${shortcuts}" "manual_en_${program}\tMenuFolder\t${program} manual (English)\tMenu\t[INSTALLDIR]${program}.txt\t\t\t\t\t\t\t\t\t\t\t")
+endforeach()
+table(Directory directories)
+expect_row(Directory "${directories}" "INSTALLDIR\tUserProgramsFolder\tstudent-console-programs")
+expect_row(Directory "${directories}" "UserProgramsFolder\tLocalAppDataFolder\tPrograms")
+expect_row(Directory "${directories}" "MenuFolder\tProgramMenuFolder\tSzámelméleti és polinomos programok")
+table(Property properties)
+expect_row(Property "${properties}" "ProductVersion\t${VERSION}")
+expect_row(Property "${properties}" "UpgradeCode\t{C3A8B022-51F5-4C22-9BF8-5B6E6FB2CA57}")
+if(properties MATCHES "\nALLUSERS\t")
+  message(FATAL_ERROR "the installer sets ALLUSERS: it would install for every user, as an administrator")
+endif()
+table(Upgrade upgrades)
+expect_row(Upgrade "${upgrades}" "{C3A8B022-51F5-4C22-9BF8-5B6E6FB2CA57}\t\t${VERSION}\t\t1\t\tWIX_UPGRADE_DETECTED")
+# The summary's word count: compressed files (2), no elevation asked for (8).
+execute_process(COMMAND ${MSIINFO} suminfo ${msi} OUTPUT_VARIABLE summary RESULT_VARIABLE failed)
+if(failed OR NOT summary MATCHES "\nSource: 10 ")
+  message(FATAL_ERROR "the installer's summary does not say compressed and per-user (word count 10):\n${summary}")
+endif()
+message(STATUS "${top}.zip and ${top}.msi: ${found}")

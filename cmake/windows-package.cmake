@@ -1,12 +1,14 @@
-# The zip for Windows users, made by `cpack` in the Windows build folder
-# (tools/test-windows makes and checks it): the programs, each one .exe
-# that needs no DLL beside it (installed with the program, add_program),
-# their manual pages as plain text in English (NAME.txt) and in Hungarian
-# (NAME-hu.txt), a README in Hungarian and English on how to start them, the
-# programs' licence (LICENSE.txt) and the licences of the mingw-w64 and GCC
-# runtimes that every .exe holds (LICENSE-mingw-w64.txt). Included by the
-# top-level CMakeLists.txt, which sets the package's name and version, in
-# place of cmake/install.cmake.
+# The zip and the installer for Windows users, made by `cpack` in the
+# Windows build folder (tools/test-windows makes and checks both): the
+# programs, each one .exe that needs no DLL beside it (installed with the
+# program, add_program), their manual pages as plain text in English
+# (NAME.txt) and in Hungarian (NAME-hu.txt), a README in Hungarian and
+# English on how to start them, the programs' licence (LICENSE.txt) and the
+# licences of the mingw-w64 and GCC runtimes that every .exe holds
+# (LICENSE-mingw-w64.txt). The installer (cmake/windows-msi.cmake) puts the
+# same files into the user's own programs folder and the Start menu. Included
+# by the top-level CMakeLists.txt, which sets the package's name and version,
+# in place of cmake/install.cmake.
 
 # The texts, made at build time on the build machine.
 find_program(GROFF groff REQUIRED)
@@ -63,20 +65,41 @@ list(APPEND texts ${texts_dir}/README.txt)
 add_custom_target(windows_texts ALL DEPENDS ${texts})
 install(FILES ${texts} DESTINATION .)
 
+# cpack stages the installation, and cmake/windows-packages.cmake strips the
+# programs and makes the zip and the installer of it, each reproducible
+# (CPack's own zip keeps the owner and the order the files happen to have on
+# disk, and its strip writes the time it ran into each .exe). cpack writes a
+# .json beside them that lists what it staged.
+find_program(WINDOWS_ZIP zip)
+find_program(WIXL wixl)
+find_program(MSIINFO msiinfo)
+find_program(MSIBUILD msibuild)
 set(CPACK_PACKAGE_NAME ${PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_STRIP_FILES ON)
-set(CPACK_GENERATOR ZIP)
+set(CPACK_GENERATOR External)
+set(CPACK_EXTERNAL_REQUESTED_VERSIONS 1.0)
+set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/windows-packages.cmake)
 set(CPACK_SYSTEM_NAME windows-x86_64)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+set(CPACK_WINDOWS_PROGRAMS ${PROGRAMS})
+set(CPACK_WINDOWS_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_WINDOWS_STRIP ${CMAKE_STRIP})
+set(CPACK_WINDOWS_ZIP ${WINDOWS_ZIP})
+set(CPACK_WINDOWS_WIXL ${WIXL})
+set(CPACK_WINDOWS_MSIINFO ${MSIINFO})
+set(CPACK_WINDOWS_MSIBUILD ${MSIBUILD})
 include(CPack)
 
 if(BUILD_TESTING)
-  # What the zip holds, and that no program needs a DLL of its own.
-  add_test(NAME windows_zip_holds_what_a_user_needs
+  # What the zip and the installer hold, and that no program needs a DLL of
+  # its own.
+  find_program(MSIEXTRACT msiextract)
+  add_test(NAME windows_zip_and_installer_hold_what_a_user_needs
     COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${CMAKE_BINARY_DIR} -D "PROGRAMS=${PROGRAMS}"
             -D PACKAGE=${CPACK_PACKAGE_NAME} -D VERSION=${CPACK_PACKAGE_VERSION}
             -D OBJDUMP=${CMAKE_OBJDUMP} -D CPACK=${CMAKE_CPACK_COMMAND}
+            -D MSIINFO=${MSIINFO} -D MSIEXTRACT=${MSIEXTRACT}
             -P ${CMAKE_CURRENT_LIST_DIR}/check_windows_zip.cmake)
-  set_tests_properties(windows_zip_holds_what_a_user_needs PROPERTIES TIMEOUT 120)
+  set_tests_properties(windows_zip_and_installer_hold_what_a_user_needs PROPERTIES TIMEOUT 120)
 endif()

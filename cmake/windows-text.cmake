@@ -2,8 +2,10 @@
 # Notepad reads it as UTF-8, and CR LF line ends.
 #   cmake -D INPUT=<file>[;<file>...] -D OUTPUT=<file> [-D GROFF=<groff>] -P windows-text.cmake
 # With GROFF, INPUT is a manual page, set as plain text (no bold, no
-# underlining, no terminal escapes) first; groff's -k reads the coding tag
-# of a page in UTF-8. Several INPUT files follow one another, each after a
+# underlining, no terminal escapes) first, in its Windows form: the register
+# "windows" at 1 selects the page's Windows text over its Linux text (the
+# pages' .ie \n[windows] blocks, docs/windows.md); groff's -k reads the
+# coding tag of a page in UTF-8. Several INPUT files follow one another, each after a
 # line of its own that names the file.
 list(LENGTH INPUT inputs)
 if(inputs GREATER 1)
@@ -16,7 +18,7 @@ if(inputs GREATER 1)
     string(APPEND text "${part}")
   endforeach()
 elseif(GROFF)
-  execute_process(COMMAND ${GROFF} -k -man -Tutf8 -P-cbou ${INPUT}
+  execute_process(COMMAND ${GROFF} -k -man -Tutf8 -P-cbou -rwindows=1 ${INPUT}
     OUTPUT_VARIABLE text ERROR_VARIABLE errors RESULT_VARIABLE failed)
   if(failed OR NOT errors STREQUAL "")
     message(FATAL_ERROR "groff ${INPUT}: ${failed}\n${errors}")

@@ -151,7 +151,9 @@ Run::Run(const ProgramTexts& program, std::string module_name_, Descriptors fds)
       error_fd(fds.error),
       input(fds.input),
       open_report(fds.open_report) {
-  console.attach(fds.output, ::isatty(fds.output) == 1);
+  // A terminal shows every prompt before the program waits (a flush); isatty
+  // answers 1 on Linux and a flag of its own on Windows (64 for a console).
+  console.attach(fds.output, ::isatty(fds.output) != 0);
 }
 
 void opening(Run& run) {
@@ -256,6 +258,7 @@ int run_program(const ProgramTexts& texts, void (*routine)(Run&), std::string_vi
     } catch (const Failure&) {
     }
     platform::write_all(run.error_fd, error_report(failure, run.module));  // if it fails, nowhere is left to tell it
+    if (fds.input == 0 && fds.output == 1) platform::hold_after_error_report();
     return 1;
   }
 }

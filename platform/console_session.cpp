@@ -2,7 +2,11 @@
 
 #include <atomic>
 
+#include "numbers/codepage.h"
+
 namespace platform {
+
+using numbers::operator""_t;
 
 namespace {
 
@@ -47,6 +51,18 @@ void ConsoleSession::restore() {
   restored_ = true;
   if (input_set_) calls_.set_input_code_page(input_found_);
   if (output_set_) calls_.set_output_code_page(output_found_);
+}
+
+bool ConsoleSession::hold_after_error_report() {
+  if (!calls_.is_console(0) || !calls_.is_console(1) || calls_.console_processes() != 1) return false;
+  if (!calls_.write_output(" Nyomjon Enter -t a kilépéshez ! "_t.console)) return false;
+  calls_.discard_typed_input();
+  char typed[64];
+  for (;;) {
+    const int count = calls_.read_input(typed, sizeof typed);
+    if (count <= 0 || std::string_view(typed, static_cast<std::size_t>(count)).find('\n') != std::string_view::npos)
+      return true;
+  }
 }
 
 void ConsoleSession::restore_on_interrupt() {

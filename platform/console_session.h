@@ -10,11 +10,20 @@
 // byte 26 by its own rules. Without a console (standard streams on pipes or
 // files) the code pages are left alone.
 //
+// A console window that the system opened for this program alone (a
+// double-click, the Start menu) closes as the program ends, and with it
+// the error report the run ended with. So there, and only there, the error
+// report is followed by a line asking for Enter, and the window stays until
+// Enter is pressed or the input ends. A console that was there before the
+// program (cmd, PowerShell, Windows Terminal) keeps the report on its own,
+// and standard streams on pipes or files are left as they are.
+//
 // The system's calls stand behind ConsoleCalls, so that what the session
 // does, and in which order, is tested without a console.
 #pragma once
 
 #include <mutex>
+#include <string_view>
 
 namespace platform {
 
@@ -36,6 +45,16 @@ class ConsoleCalls {
   // closed, before the system ends the process; until forget_interrupt.
   virtual void on_interrupt(void (*restore)()) = 0;
   virtual void forget_interrupt() = 0;
+  // How many processes the console of this one has, this one included; 0
+  // when the system cannot tell.
+  virtual unsigned console_processes() = 0;
+  // Writes the bytes to standard output; false when they did not all go.
+  virtual bool write_output(std::string_view bytes) = 0;
+  // Drops what was typed on the console and not yet read.
+  virtual void discard_typed_input() = 0;
+  // Reads from standard input: the number of bytes, 0 at its end, below 0
+  // when the read fails.
+  virtual int read_input(char* buffer, unsigned size) = 0;
 };
 
 class ConsoleSession {
@@ -50,6 +69,14 @@ class ConsoleSession {
   // (the end of the run or the interrupt's thread), and completely before
   // either goes on.
   void restore();
+
+  // After the error report: on a console that closes with the program
+  // (standard input and output on it, no other process on it), writes
+  // " Nyomjon Enter -t a kilépéshez ! " (code page 852, no line end) and
+  // waits for Enter, for the end of the input or for a failed read; true
+  // when it did. Anything typed before the line appeared does not count.
+  // Elsewhere it does nothing.
+  bool hold_after_error_report();
 
  private:
   static void restore_on_interrupt();

@@ -26,6 +26,14 @@ class ProgramSession {
   ~ProgramSession();
 };
 
+// After the error report of a run on the standard streams: where the
+// console window closes with the program (Windows: a console the system
+// made for this program alone, by a double-click or from the Start menu),
+// a line asking for Enter and a wait for it, so that the report can be read
+// before the window goes (console_session.h). Anywhere else, and on Linux
+// and the web, nothing: not a byte more, no wait.
+void hold_after_error_report();
+
 // The program's file name as it was started (argv[0]) without its folders;
 // on Windows without ".exe" too.
 std::string_view program_file_name(std::string_view argv0);

@@ -20,6 +20,9 @@ using numbers::fail;
 ProgramSession::ProgramSession() = default;
 ProgramSession::~ProgramSession() = default;
 
+// A terminal stays open after the program, whatever ends it.
+void hold_after_error_report() {}
+
 std::string_view program_file_name(std::string_view argv0) {
   std::size_t slash = argv0.rfind('/');
   if (slash != std::string_view::npos) argv0.remove_prefix(slash + 1);

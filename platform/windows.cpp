@@ -15,6 +15,7 @@
 #include "platform/console_session.h"
 #include "platform/platform.h"
 #include "platform/windows_names.h"
+#include "platform/write_all.h"
 
 // The image's own header, placed by the linker where the image begins.
 extern "C" IMAGE_DOS_HEADER __ImageBase;
@@ -59,6 +60,13 @@ class WindowsConsole : public ConsoleCalls {
     ::SetConsoleCtrlHandler(handler, TRUE);
   }
   void forget_interrupt() override { ::SetConsoleCtrlHandler(handler, FALSE); }
+  unsigned console_processes() override {
+    DWORD processes[2];  // a longer list is told by its count alone
+    return ::GetConsoleProcessList(processes, 2);
+  }
+  bool write_output(std::string_view bytes) override { return write_all(1, bytes); }
+  void discard_typed_input() override { ::FlushConsoleInputBuffer(::GetStdHandle(STD_INPUT_HANDLE)); }
+  int read_input(char* buffer, unsigned size) override { return ::_read(0, buffer, size); }
 
  private:
   // Every event ends the process as the system ends it (FALSE: the next
@@ -96,6 +104,10 @@ ProgramSession::ProgramSession() {
 
 ProgramSession::~ProgramSession() {
   if (session != nullptr) session->restore();
+}
+
+void hold_after_error_report() {
+  if (session != nullptr) session->hold_after_error_report();
 }
 
 std::string_view program_file_name(std::string_view argv0) { return windows_program_name(argv0); }
