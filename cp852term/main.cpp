@@ -115,6 +115,16 @@ std::optional<std::string_view> called_as_program(int argc, char** argv) {
   return called;
 }
 
+// The places that were looked in, as "A", "A and B", "A, B and C".
+std::string place_list(const std::vector<std::filesystem::path>& looked) {
+  std::string list;
+  for (std::size_t i = 0; i < looked.size(); ++i) {
+    if (i > 0) list += i + 1 == looked.size() ? " and " : ", ";
+    list += looked[i].string();
+  }
+  return list;
+}
+
 // The locale that the environment names for characters, as setlocale reads it.
 std::string named_locale() {
   for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"})
@@ -156,9 +166,10 @@ int main(int argc, char** argv) {
       say_error("cannot run " + there->string() + ": " + std::strerror(EACCES));
       return exit_cannot_run;
     }
-    auto looked = places(self, name);
-    say_error(std::string(name) + " was not found: none of " + looked[0].string() + ", " + looked[1].string() +
-              " and " + looked[2].string() + " is an executable file");
+    const std::vector<std::filesystem::path> looked = places_looked(self, name);
+    say_error(std::string(name) + " was not found: " +
+              (looked.size() == 1 ? looked[0].string() + " is not" : "none of " + place_list(looked) + " is") +
+              " an executable file");
     return exit_not_found;
   }
 
