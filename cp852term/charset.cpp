@@ -188,31 +188,64 @@ void InputConverter::pause() {
   if (escape_ == Escape::at_read_end) escape_ = Escape::none;
 }
 
+// The characters after Esc that open a control string, ended by BEL or ST
+// (Esc \): OSC, the terminal's answers about its colours and title; DCS,
+// APC, PM and SOS.
+bool opens_string(char32_t c) { return c == U']' || c == U'P' || c == U'_' || c == U'^' || c == U'X'; }
+
 void InputConverter::take(char32_t c, std::string& out) {
   const char32_t letter = std::exchange(letter_, 0);
   switch (escape_) {
     case Escape::started:
-      // ESC [ and ESC O begin the keys' sequences; ESC and any other
-      // character is Alt+key.
-      escape_ = c == U'[' ? Escape::csi : c == U'O' ? Escape::ss3 : Escape::none;
+      // ESC [ and ESC O begin the keys' sequences, and those that open a
+      // control string begin one; ESC and any other character is Alt+key.
+      escape_ = c == U'[' ? Escape::csi_first : c == U'O' ? Escape::ss3 : opens_string(c) ? Escape::string : Escape::none;
       return;
     case Escape::at_read_end:
       // A terminal sends Alt+key in one piece: after an Esc that ended the
       // last read, only the rest of a sequence is taken for one.
       if (c == U'[' || c == U'O') {
-        escape_ = c == U'[' ? Escape::csi : Escape::ss3;
+        escape_ = c == U'[' ? Escape::csi_first : Escape::ss3;
         return;
       }
       escape_ = Escape::none;
       break;
+    case Escape::csi_first:
+      if (c == U'[') {  // the Linux console's F1 to F5, ESC [ [ A to ESC [ [ E
+        escape_ = Escape::linux_key;
+        return;
+      }
+      [[fallthrough]];
     case Escape::csi:
+      escape_ = Escape::csi;
       if (c >= 0x20 && c < 0x40) return;  // parameters and intermediates
       escape_ = Escape::none;
       if (c < 0x20) break;  // a control character cuts the sequence short and counts itself
       return;               // the final character
     case Escape::ss3:
+    case Escape::linux_key:
       escape_ = Escape::none;
       if (c < 0x20) break;
+      return;
+    case Escape::string:
+      if (c == 0x07 || c == 0x9C) {  // BEL, or ST in its one-character form
+        escape_ = Escape::none;
+        return;
+      }
+      if (c == 0x1B) {
+        escape_ = Escape::string_escape;
+        return;
+      }
+      if (c >= 0x20 && c != 0x7F) return;
+      escape_ = Escape::none;  // a control character or Backspace cuts the string short and counts itself
+      break;
+    case Escape::string_escape:
+      if (c == U'\\') {  // ST
+        escape_ = Escape::none;
+        return;
+      }
+      escape_ = Escape::started;  // the Esc begins what comes next
+      take(c, out);
       return;
     case Escape::none: break;
   }

@@ -54,11 +54,15 @@ class OutputConverter {
 // - a character that code page 852 lacks becomes "?", so that the user sees
 //   it echoed and can take it back with Backspace; malformed bytes are
 //   dropped;
-// - the escape sequences of the arrow, function and editing keys (and Esc
-//   and Alt+key) are dropped: the programs' line editing has Backspace only.
-//   A sequence split across reads is kept until its end comes; an Esc that
-//   ends a read is taken for Esc alone when the next read does not go on
-//   with a sequence, or when no key comes for a while (pause());
+// - the escape sequences of the arrow, function and editing keys (also the
+//   Linux console's F1 to F5, ESC [ [ A to E), Esc and Alt+key are
+//   dropped: the programs' line editing has Backspace only. So are the
+//   control strings that terminals send as answers (OSC, such as ESC ] 11;
+//   rgb:... ESC \, and DCS, APC, PM, SOS), up to their BEL or ST; a control
+//   character, Enter say, cuts one short and counts itself. A sequence split
+//   across reads is kept until its end comes; an Esc that ends a read is
+//   taken for Esc alone when the next read does not go on with a key's
+//   sequence, or when no key comes for a while (pause());
 // - both Backspace codes, DEL and Ctrl+H, become the terminal's erase
 //   character.
 class InputConverter {
@@ -89,8 +93,20 @@ class InputConverter {
   char erase_;
   std::string pending_;  // the first bytes of a character not yet complete
   // Where the keys are in an escape sequence: just after its Esc (in this
-  // read, or at the end of the last), in a CSI (Esc [) or SS3 (Esc O) one.
-  enum class Escape { none, started, at_read_end, csi, ss3 } escape_ = Escape::none;
+  // read, or at the end of the last); just after the Esc [ of a CSI, or
+  // further in it; in an SS3 (Esc O), after the Linux console's Esc [ [; in
+  // a control string, or just after an Esc in one.
+  enum class Escape {
+    none,
+    started,
+    at_read_end,
+    csi_first,
+    csi,
+    ss3,
+    linux_key,
+    string,
+    string_escape
+  } escape_ = Escape::none;
   char32_t letter_ = 0;  // the last character taken, while a mark after it may change it
 };
 

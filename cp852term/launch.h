@@ -2,6 +2,8 @@
 // messages, and the start of a program in the launcher's own place.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,7 +30,20 @@ struct Command {
 };
 
 // Runs the program in this process's place. Returns only when it cannot be
-// started: the reason is said, and the exit code for it returned.
+// started: the reason is said, and the exit code for it returned: 127 when
+// its file is not there, 126 when it is there but cannot be run (not
+// executable, or its interpreter is missing).
 int exec_program(const Command& command);
+
+// Ends the started program with signal `number`, its process group when it
+// has one of its own, and kills it when it has not ended within two
+// seconds; returns once it is reaped, with its wait status in `status`.
+void end_program(pid_t program, int number, int& status);
+
+// A descriptor of the launcher's own (a pipe, a pseudo-terminal) that took
+// the number of a standard stream that was closed is moved above 2, so that
+// the program gets its standard streams as they were given, a closed one
+// closed, and nothing the launcher says on standard error reaches it.
+void keep_off_standard_streams(int& fd);
 
 }  // namespace cp852term

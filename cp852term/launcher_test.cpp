@@ -1,21 +1,21 @@
-// cp852term with sqmult, on a pseudo-terminal of the test's own that acts as
-// the user's UTF-8 terminal (LANG and LC_ALL C.UTF-8, IUTF8 set). Every wait
-// has a deadline, so a hang fails the test instead of blocking it.
-#include <dirent.h>
+// cp852term with sqmult and trialdiv on the user's terminal: a
+// pseudo-terminal of the test's own that acts as a UTF-8 terminal. The
+// letters both ways, every way a run ends, the window size, the locale.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "generated/version.h"
+#include "cp852term/testing.h"
 #include "tests/support/code_pages.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
@@ -35,142 +35,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using namespace launcher_test;
 using support::cp1250;
 using support::cp852;
 using support::read_file;
 using support::same_modes;
 using support::valid_utf8;
-
-const std::vector<std::string> utf8_locale = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
-
-// This process's environment with another locale.
-std::vector<std::string> environment_with(const std::vector<std::string>& locale = utf8_locale) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    std::string_view v = *e;
-    if (!v.starts_with("LANG=") && !v.starts_with("LC_") && !v.starts_with("LANGUAGE=") && !v.starts_with("LOCPATH="))
-      env.emplace_back(v);
-  }
-  env.insert(env.end(), locale.begin(), locale.end());
-  return env;
-}
-
-// /proc/<pid>/<file>, or nothing when the process is gone. (Read with plain
-// reads: a process that ends meanwhile makes a read fail.)
-std::string read_proc(pid_t pid, const char* file) {
-  std::string text;
-  int fd = ::open(("/proc/" + std::to_string(pid) + "/" + file).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return text;
-  char buffer[512];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-  ::close(fd);
-  return n < 0 ? std::string() : text;
-}
-
-std::string proc_stat(pid_t pid) { return read_proc(pid, "stat"); }
-
-// The parent process id, or -1.
-pid_t parent_of(pid_t pid) {
-  std::string stat = proc_stat(pid);
-  std::size_t close = stat.rfind(')');
-  if (close == std::string::npos || close + 4 > stat.size()) return -1;
-  return static_cast<pid_t>(std::atoi(stat.c_str() + close + 4));  // ") S <ppid>"
-}
-
-bool gone(pid_t pid) {
-  std::string stat = proc_stat(pid);
-  std::size_t close = stat.rfind(')');
-  return close == std::string::npos || stat.compare(close, 3, ") Z") == 0;
-}
-
-// Stopped by a signal of job control (SIGTSTP, SIGTTOU, SIGSTOP).
-bool stopped(pid_t pid) {
-  std::string stat = proc_stat(pid);
-  std::size_t close = stat.rfind(')');
-  return close != std::string::npos && stat.compare(close, 3, ") T") == 0;
-}
-
-// Whether `condition` becomes true within the deadline, looked at every few
-// milliseconds.
-bool becomes(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
-  const auto deadline = Clock::now() + timeout;
-  for (;;) {
-    if (condition()) return true;
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-}
-
-bool raw(const termios& modes) { return !(modes.c_lflag & (ICANON | ECHO | ISIG)); }
-
-// The window size of the program's own terminal (its standard output).
-std::optional<winsize> window_of(pid_t program) {
-  std::error_code error;
-  fs::path terminal = fs::read_symlink("/proc/" + std::to_string(program) + "/fd/1", error);
-  int fd = error ? -1 : ::open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  winsize size{};
-  bool read = ::ioctl(fd, TIOCGWINSZ, &size) == 0;
-  ::close(fd);
-  return read ? std::optional<winsize>(size) : std::nullopt;
-}
-
-// A child of the process, within a few seconds; -1 when none comes.
-pid_t child_of(pid_t parent) {
-  const auto deadline = Clock::now() + 5s;
-  while (Clock::now() < deadline) {
-    if (DIR* proc = ::opendir("/proc")) {
-      pid_t found = -1;
-      while (dirent* entry = ::readdir(proc)) {
-        pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-        if (pid > 0 && parent_of(pid) == parent) found = pid;
-      }
-      ::closedir(proc);
-      if (found > 0) return found;
-    }
-    std::this_thread::sleep_for(10ms);
-  }
-  return -1;
-}
-
-// How the launcher is started on the user's terminal.
-struct Start {
-  std::string program = "sqmult";
-  winsize size{24, 80, 0, 0};
-  int input = -1;  // standard input, when not the terminal
-  int error = -1;  // standard error, when not the terminal
-  // The whole environment; by default this process's with a UTF-8 locale.
-  std::optional<std::vector<std::string>> environment = std::nullopt;
-  bool traced = false;  // stopped as it starts, for this process to trace
-  // Another executable and call, such as an installation's bin/sqmult.
-  std::optional<std::string> executable = std::nullopt;
-  std::optional<std::vector<std::string>> argv = std::nullopt;
-};
-
-// The launcher on the user's UTF-8 terminal, in `folder`.
-class UserTerminal : public support::Terminal {
- public:
-  explicit UserTerminal(const fs::path& folder, const Start& start = {})
-      : support::Terminal({.executable = start.executable.value_or(LAUNCHER_PATH),
-                           .argv = start.argv.value_or(std::vector<std::string>{"cp852term", start.program}),
-                           .folder = folder,
-                           .environment = start.environment.value_or(environment_with()),
-                           .size = start.size,
-                           .utf8 = true,
-                           .input = start.input,
-                           .error = start.error,
-                           .traced = start.traced}) {}
-
-  // The program the launcher started.
-  pid_t program() const { return child_of(pid()); }
-};
-
-#define EXPECT_SHOWN(terminal, utf8) \
-  ASSERT_TRUE((terminal).wait_for(utf8)) << "waiting for: " << (utf8) << "\n" << (terminal).what_was_shown()
 
 TEST(Launcher, UnderAUtf8TerminalLettersArriveAndGoOutConverted) {
   support::TempFolder folder("cp852term");
@@ -254,16 +124,19 @@ TEST(Launcher, DecomposedLettersReachTheProgramComposed) {
       << transcript::fixture_body(report, transcript::CodePage::cp1250);
 }
 
-// Every way a run ends, at the first number: its exit code is the
-// launcher's, and the user's terminal is left in the modes it had.
+// Every way a run ends, at the first number: the launcher ends as the
+// program did, with its exit code or by the signal that ended it, or by the
+// signal that told the launcher to end, whichever that is (every signal
+// whose default ends a process, sent from outside); the user's terminal is
+// left in the modes it had, and the program is reaped, not left behind.
 struct Ending {
-  const char* what;
+  std::string what;
   std::function<void(UserTerminal&)> act;
-  int exit_code;
+  std::string ends;   // how the launcher ends, as ending() says it
   const char* shown;  // the last thing on the screen, or nullptr
 };
 
-TEST(Launcher, EveryEndPassesItsExitCodeAndRestoresTheTerminal) {
+TEST(Launcher, EveryEndIsTheLaunchersAndRestoresTheTerminal) {
   auto keys = [](const char* typed) { return [typed](UserTerminal& t) { t.type(typed); }; };
   auto kill_program = [](int number) {
     return [number](UserTerminal& t) {
@@ -272,22 +145,23 @@ TEST(Launcher, EveryEndPassesItsExitCodeAndRestoresTheTerminal) {
       ::kill(program, number);
     };
   };
-  auto kill_launcher = [](int number) { return [number](UserTerminal& t) { ::kill(t.pid(), number); }; };
-  const Ending endings[] = {
-      {"Ctrl+C", keys("\x03"), 128 + SIGINT, "u := ^C"},
-      {"Ctrl+\\", keys("\x1c"), 128 + SIGQUIT, nullptr},
-      {"a malformed number", keys("x\r"), 1, "Exception IOError in module sqmult at "},
-      {"Ctrl+D, the end of input", keys("\x04"), 1, "Read beyond end of file."},
-      {"Ctrl+Z, the programs' end-of-input byte", keys("\x1a\r"), 1, "Read beyond end of file."},
-      {"the program killed", kill_program(SIGKILL), 128 + SIGKILL, nullptr},
-      {"the program terminated", kill_program(SIGTERM), 128 + SIGTERM, nullptr},
-      {"the launcher terminated", kill_launcher(SIGTERM), 128 + SIGTERM, nullptr},
-      {"the launcher's terminal hung up", kill_launcher(SIGHUP), 128 + SIGHUP, nullptr},
-      {"the launcher told to quit", kill_launcher(SIGQUIT), 128 + SIGQUIT, nullptr},
-      {"the launcher interrupted", kill_launcher(SIGINT), 128 + SIGINT, nullptr},
+  std::vector<Ending> endings = {
+      {"Ctrl+C", keys("\x03"), killed_by(SIGINT), "u := ^C"},
+      {"Ctrl+\\", keys("\x1c"), killed_by(SIGQUIT), nullptr},
+      {"a malformed number", keys("x\r"), exited(1), "Exception IOError in module sqmult at "},
+      {"Ctrl+D, the end of input", keys("\x04"), exited(1), "Read beyond end of file."},
+      {"Ctrl+Z, the programs' end-of-input byte", keys("\x1a\r"), exited(1), "Read beyond end of file."},
+      {"the program killed", kill_program(SIGKILL), killed_by(SIGKILL), nullptr},
+      {"the program terminated", kill_program(SIGTERM), killed_by(SIGTERM), nullptr},
+      {"the program sent SIGUSR1", kill_program(SIGUSR1), killed_by(SIGUSR1), nullptr},
   };
-  for (const Ending& ending : endings) {
-    SCOPED_TRACE(ending.what);
+  for (int number : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGSEGV, SIGABRT, SIGXCPU,
+                     SIGPWR, SIGRTMIN + 2})
+    endings.push_back({"the launcher sent " + killed_by(number), [number](UserTerminal& t) { ::kill(t.pid(), number); },
+                       killed_by(number), nullptr});
+  Subreaper reaper;
+  for (const Ending& end : endings) {
+    SCOPED_TRACE(end.what);
     support::TempFolder folder("cp852term");
     UserTerminal terminal(folder.path());
     ASSERT_TRUE(terminal.started());
@@ -296,45 +170,21 @@ TEST(Launcher, EveryEndPassesItsExitCodeAndRestoresTheTerminal) {
     EXPECT_SHOWN(terminal, "u := ");
     EXPECT_FALSE(terminal.modes().c_lflag & ICANON) << "the user's terminal is not in raw mode";
     pid_t program = terminal.program();
-    ending.act(terminal);
+    ASSERT_GT(program, 0);
+    end.act(terminal);
 
     std::optional<int> status = terminal.wait_end();
     ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
-    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
-    EXPECT_EQ(WEXITSTATUS(*status), ending.exit_code);
+    EXPECT_EQ(ending(*status), end.ends);
     EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
-    if (ending.shown) {
-      EXPECT_NE(terminal.shown().find(ending.shown), std::string::npos) << terminal.what_was_shown();
+    if (end.shown) {
+      EXPECT_NE(terminal.shown().find(end.shown), std::string::npos) << terminal.what_was_shown();
     }
-    EXPECT_TRUE(gone(program)) << "the program still runs";
+    EXPECT_FALSE(reaper.left_behind(program)) << "the launcher left the program behind";
     // The shell's prompt comes on a line of its own.
     EXPECT_TRUE(terminal.shown().ends_with("\n")) << terminal.what_was_shown();
   }
 }
-
-// Whether this process may trace a child of its own.
-bool can_trace() {
-  pid_t pid = ::fork();
-  if (pid == 0) ::_exit(::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0 ? 0 : 1);
-  int status = 0;
-  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The next wait status of a process that this one traces, or nothing by
-// the deadline.
-std::optional<int> next_stop(pid_t pid) {
-  const auto deadline = Clock::now() + 10s;
-  do {
-    int status = 0;
-    pid_t got = ::waitpid(pid, &status, WNOHANG | __WALL);
-    if (got == pid) return status;
-    if (got < 0 && errno != EINTR) return std::nullopt;
-    std::this_thread::sleep_for(1ms);
-  } while (Clock::now() < deadline);
-  return std::nullopt;
-}
-
-void* ptrace_data(long value) { return reinterpret_cast<void*>(value); }
 
 // Runs a traced process, stopped at its start, up to its first fork, where
 // both it and the new process are held: the new process's id.
@@ -354,18 +204,6 @@ std::optional<pid_t> run_to_fork(pid_t pid) {
   std::optional<int> status = next_stop(static_cast<pid_t>(child));  // its start, SIGSTOP
   if (!status || !WIFSTOPPED(*status)) return std::nullopt;
   return static_cast<pid_t>(child);
-}
-
-// Whether signal `number` waits for the process: sent, not yet taken.
-bool pending(pid_t pid, int number) {
-  const std::string status = read_proc(pid, "status");
-  for (const char* field : {"\nSigPnd:", "\nShdPnd:"}) {
-    std::size_t at = status.find(field);
-    if (at != std::string::npos &&
-        std::strtoull(status.c_str() + at + std::strlen(field), nullptr, 16) >> (number - 1) & 1)
-      return true;
-  }
-  return false;
 }
 
 // A signal that comes as the program starts, while its process still has
@@ -390,8 +228,7 @@ TEST(Launcher, ASignalAsTheProgramStartsEndsItAtOnce) {
   std::optional<int> status = terminal.wait_end();
   const auto took = Clock::now() - sent;
   ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
-  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
-  EXPECT_EQ(WEXITSTATUS(*status), 128 + SIGTERM);
+  EXPECT_EQ(ending(*status), killed_by(SIGTERM));
   EXPECT_LT(took, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
   EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
 }
@@ -423,148 +260,6 @@ TEST(Launcher, WindowSizeIsPassedOnAndKeptInStep) {
   terminal.type("\x03");
   EXPECT_TRUE(terminal.wait_end().has_value());
 }
-
-// An interactive bash with job control on the user's terminal, without
-// line editing: while it waits for a command the terminal stays in the
-// user's own modes.
-class Shell : public support::Terminal {
- public:
-  explicit Shell(const fs::path& folder)
-      : support::Terminal({.executable = "/bin/bash",
-                           .argv = {"bash", "--norc", "--noprofile", "--noediting", "-i"},
-                           .folder = folder,
-                           .environment = shell_environment(),
-                           .size = winsize{24, 80, 0, 0},
-                           .utf8 = true}) {}
-
-  // Waits for the prompt, then types the command.
-  bool run(const std::string& command) {
-    if (!wait_for(prompt)) return false;
-    type(command + "\r");
-    return true;
-  }
-
-  // The exit status of the last command, as the shell tells it; -1 when it
-  // does not.
-  int last_status() {
-    // The answer's line, not the command's echo.
-    const std::string answer = "\r\nstatus=";
-    if (!run("echo status=$?") || !wait_for(answer) || !wait_for("\r\n")) return -1;
-    return std::atoi(shown().c_str() + shown().rfind(answer) + answer.size());
-  }
-
-  // The launcher, the shell's child.
-  pid_t launcher() const { return child_of(pid()); }
-
-  static constexpr const char* prompt = "shell> ";
-
- private:
-  static std::vector<std::string> shell_environment() {
-    std::vector<std::string> env;
-    for (const std::string& v : environment_with())
-      if (!v.starts_with("PS1=") && !v.starts_with("PROMPT_COMMAND=") && !v.starts_with("HISTFILE=")) env.push_back(v);
-    env.insert(env.end(), {std::string("PS1=") + prompt, "PROMPT_COMMAND=", "HISTFILE="});
-    return env;
-  }
-};
-
-// The shell's command that starts the launcher with `program`.
-std::string launch_command(std::string_view program) {
-  std::string command = "'";
-  command.append(LAUNCHER_PATH).append("' ").append(program);
-  return command;
-}
-
-// Answers sqmult from its "k := " on, with no report file, up to its
-// closing line.
-void answer_up_to_the_end(support::Terminal& terminal) {
-  terminal.type("13\r");
-  EXPECT_SHOWN(terminal, "m (<2*10^9) := ");
-  terminal.type("7\r");
-  EXPECT_SHOWN(terminal, "ENTER -> ");
-  terminal.type("\r");
-  EXPECT_SHOWN(terminal, " Köszönöm a munkát! Nyomjon Enter -t ! ");
-}
-
-// Stopped from outside (kill -TSTP; Ctrl+Z is the programs' own key) and
-// brought back with fg, the launcher gives the terminal back in the user's
-// modes while it is stopped and takes raw mode again after: what is typed
-// is echoed once, by the program's terminal, and Ctrl+D is the end of the
-// input, not a lost terminal. A window size changed meanwhile reaches the
-// program.
-TEST(JobControl, StoppedAndContinuedTheLauncherTakesTheTerminalAgain) {
-  if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no /bin/bash";
-  support::TempFolder folder("cp852term");
-  Shell shell(folder.path());
-  ASSERT_TRUE(shell.started());
-  ASSERT_TRUE(shell.run(launch_command("sqmult"))) << shell.what_was_shown();
-  EXPECT_SHOWN(shell, " Nyomjon Enter -t ! ");
-  shell.type("\r");
-  EXPECT_SHOWN(shell, "u := ");
-  const pid_t launcher = shell.launcher();
-  ASSERT_GT(launcher, 0);
-  const pid_t program = child_of(launcher);
-  ASSERT_GT(program, 0);
-  EXPECT_TRUE(raw(shell.modes()));
-
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE("stop " + std::to_string(round + 1));
-    ::kill(launcher, SIGTSTP);
-    EXPECT_SHOWN(shell, "Stopped");
-    ASSERT_TRUE(becomes([&] { return stopped(launcher); })) << "the launcher does not stop";
-    EXPECT_TRUE(same_modes(shell.modes(), shell.modes_before())) << "the terminal is not in the user's modes";
-    EXPECT_FALSE(stopped(program)) << "the program is stopped too";
-
-    const winsize size{static_cast<unsigned short>(30 + round), 100, 0, 0};
-    shell.resize(size);
-    ASSERT_TRUE(shell.run("fg"));
-    EXPECT_SHOWN(shell, "sqmult\r\n");  // the shell names the job it continues
-    ASSERT_TRUE(becomes([&] { return raw(shell.modes()); })) << "no raw mode after fg";
-    EXPECT_TRUE(becomes([&] {
-      std::optional<winsize> now = window_of(program);
-      return now && now->ws_row == size.ws_row && now->ws_col == size.ws_col;
-    })) << "the program's terminal keeps its old size";
-  }
-
-  shell.type("5\r");
-  EXPECT_SHOWN(shell, "k := ");
-  EXPECT_TRUE(shell.shown().ends_with("sqmult\r\n5\r\nk := ")) << "typed text echoed twice?\n"
-                                                               << shell.what_was_shown();
-  answer_up_to_the_end(shell);
-  shell.type("\x04");  // Ctrl+D: the end of the input, which ends the program
-  EXPECT_EQ(shell.last_status(), 0) << shell.what_was_shown();
-  EXPECT_TRUE(same_modes(shell.modes(), shell.modes_before()));
-}
-
-// Started in the background (cp852term sqmult &), the launcher leaves the
-// terminal alone and waits, stopped, as a program that needs the terminal
-// does; brought to the foreground it takes raw mode and runs as usual.
-TEST(JobControl, StartedInTheBackgroundTheLauncherWaitsForTheForeground) {
-  if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no /bin/bash";
-  support::TempFolder folder("cp852term");
-  Shell shell(folder.path());
-  ASSERT_TRUE(shell.started());
-  ASSERT_TRUE(shell.run(launch_command("sqmult") + " &")) << shell.what_was_shown();
-  const pid_t launcher = shell.launcher();
-  ASSERT_GT(launcher, 0);
-  ASSERT_TRUE(becomes([&] { return stopped(launcher); })) << "the launcher does not wait for the foreground";
-  EXPECT_TRUE(same_modes(shell.modes(), shell.modes_before())) << "the terminal is not in the user's modes";
-
-  ASSERT_TRUE(shell.run("fg"));
-  EXPECT_SHOWN(shell, " Nyomjon Enter -t ! ");
-  ASSERT_TRUE(becomes([&] { return raw(shell.modes()); })) << "no raw mode after fg";
-  shell.type("\r");
-  EXPECT_SHOWN(shell, "u := ");
-  shell.type("5\r");
-  EXPECT_SHOWN(shell, "k := ");
-  answer_up_to_the_end(shell);
-  EXPECT_TRUE(shell.shown().find("5\r\n5\r\n") == std::string::npos) << "typed text echoed twice\n"
-                                                                     << shell.what_was_shown();
-  shell.type("\x04");
-  EXPECT_EQ(shell.last_status(), 0) << shell.what_was_shown();
-  EXPECT_TRUE(same_modes(shell.modes(), shell.modes_before()));
-}
-
 // Input from a file, output to the terminal: the program reads the file's
 // bytes untouched, and its output is still converted.
 TEST(Launcher, InputThatIsNotTypedReachesTheProgramUntouched) {
@@ -586,28 +281,28 @@ TEST(Launcher, InputThatIsNotTypedReachesTheProgramUntouched) {
 // The bare C and POSIX locales, and a locale that is not installed, say
 // nothing of the terminal: the launcher takes it to show UTF-8, as today's
 // terminals do. The Hungarian shows, and accented letters typed reach the
-// program (its terminal echoes them back as it got them).
+// program (its terminal echoes them back as it got them). The locale that
+// is not installed is named as the C library looks it up: LC_ALL, LC_CTYPE
+// or LANG, the first that is set and not empty. (xx_XX, a language and a
+// country that no system has.)
 TEST(Launcher, WithoutAUsableLocaleTheTerminalIsTakenToBeUtf8) {
   struct Case {
     const char* what;
     std::vector<std::string> environment;
     std::string said;  // on standard error
   };
-  const std::string missing = "hu_HU.UTF-8";
-  const bool installed = [&] {
-    locale_t l = ::newlocale(LC_CTYPE_MASK, missing.c_str(), locale_t{});
-    if (l) ::freelocale(l);
-    return l != locale_t{};
-  }();
-  std::vector<Case> cases = {
+  const std::string missing = "xx_XX.UTF-8";
+  const std::string not_installed =
+      "cp852term: the locale " + missing + " is not installed; the terminal is taken to show UTF-8\n";
+  const std::vector<Case> cases = {
       {"env -i TERM=xterm", {"TERM=xterm"}, ""},
       {"LANG=C", {"TERM=xterm", "PATH=/usr/bin:/bin", "LANG=C"}, ""},
       {"LC_ALL=POSIX over a UTF-8 LANG", {"TERM=xterm", "LANG=C.UTF-8", "LC_ALL=POSIX"}, ""},
+      {"LANG not installed", {"TERM=xterm", "LANG=" + missing}, not_installed},
+      {"LANG not installed, LC_ALL empty", {"TERM=xterm", "LC_ALL=", "LANG=" + missing}, not_installed},
+      {"LC_CTYPE not installed", {"TERM=xterm", "LANG=C.UTF-8", "LC_CTYPE=" + missing}, not_installed},
+      {"LC_ALL not installed", {"TERM=xterm", "LANG=C", "LC_CTYPE=C.UTF-8", "LC_ALL=" + missing}, not_installed},
   };
-  if (!installed)
-    cases.push_back({"a locale that is not installed",
-                     {"TERM=xterm", "LANG=" + missing},
-                     "cp852term: the locale " + missing + " is not installed; the terminal is taken to show UTF-8\n"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     support::TempFolder folder("cp852term");
@@ -670,8 +365,7 @@ TEST(Launcher, SignalEndsARunWhoseTerminalTakesNoMoreOutput) {
     const auto took = Clock::now() - sent;
     ASSERT_TRUE(status.has_value()) << "the launcher did not end";
     EXPECT_LT(took, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
-    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
-    EXPECT_EQ(WEXITSTATUS(*status), 128 + number);
+    EXPECT_EQ(ending(*status), killed_by(number));
     EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
     EXPECT_TRUE(gone(program)) << "the program still runs";
   }
@@ -701,249 +395,94 @@ TEST(Launcher, UnderACp852LocaleTheProgramRunsUntouched) {
   EXPECT_EQ(WTERMSIG(*status), SIGINT);
 }
 
-struct Outcome {
-  std::string out, err;
-  int status = -1;
-};
+// A standard stream that the caller closed (2>&-) stays closed for the
+// program, as without the launcher, and none of the launcher's own
+// descriptors (its pseudo-terminal, its pipes) takes its number, where
+// what the launcher says or passes on would reach the wrong place. The
+// test holds the launcher at the fork that starts the program, when all of
+// them are open.
+TEST(Launcher, AClosedStandardStreamStaysClosed) {
+  if (!can_trace()) GTEST_SKIP() << "this process may not trace its children here";
+  for (const auto& [closing, fd] : {std::pair{"0<&-", 0}, {"1>&-", 1}, {"2>&-", 2}}) {
+    SCOPED_TRACE(closing);
+    support::TempFolder folder("cp852term");
+    UserTerminal terminal(folder.path(),
+                          {.traced = true,
+                           .executable = "/bin/sh",
+                           .argv = std::vector<std::string>{"sh", "-c", std::string("exec \"$0\" sqmult ") + closing,
+                                                            LAUNCHER_PATH}});
+    ASSERT_TRUE(terminal.started());
+    std::optional<int> start = next_stop(terminal.pid());
+    ASSERT_TRUE(start && WIFSTOPPED(*start)) << "the shell does not stop for the test as it starts";
+    std::optional<pid_t> program = run_to_fork(terminal.pid());
+    ASSERT_TRUE(program.has_value()) << "the launcher does not fork\n" << terminal.what_was_shown();
+    EXPECT_FALSE(has_descriptor(terminal.pid(), fd)) << "the launcher holds descriptor " << fd;
+    ::ptrace(PTRACE_DETACH, *program, nullptr, nullptr);
+    ::ptrace(PTRACE_DETACH, terminal.pid(), nullptr, nullptr);
+    if (fd == 2) {  // the program runs, and its error report goes nowhere
+      EXPECT_SHOWN(terminal, " Nyomjon Enter -t ! ");
+      EXPECT_FALSE(has_descriptor(*program, 2)) << "the program has a standard error";
+      terminal.type("\rx\r");
+    }
+    std::optional<int> status = terminal.wait_end();
+    ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
+    EXPECT_EQ(ending(*status), exited(1)) << terminal.what_was_shown();
+    const bool reported = terminal.shown().find("Exception IOError in module sqmult") != std::string::npos;
+    EXPECT_EQ(reported, fd != 2) << terminal.what_was_shown();
+    EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
+  }
+}
 
-// A run with no terminal: input from a file, output and errors to pipes
-// (or the output to `output_file`).
-Outcome run_plain(const char* executable, std::vector<std::string> argv, const std::string& input,
-                  const char* output_file = nullptr) {
+// The launcher on a terminal that is not its controlling one (a session of
+// its own without one): when that terminal hangs up, no SIGHUP comes, and
+// the launcher sees the hang-up in its reads and writes instead. It ends
+// the run as SIGHUP would, at once.
+TEST(Launcher, ATerminalThatHangsUpWithoutSighupEndsTheRun) {
+  int master = -1, slave = -1;
+  winsize size{24, 80, 0, 0};
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
   support::TempFolder folder("cp852term");
-  support::write_file(folder.path() / "input", input);
-  int in = ::open((folder.path() / "input").c_str(), O_RDONLY);
-  int out[2], err[2];
-  if (in < 0 || ::pipe(out) != 0 || ::pipe(err) != 0) return {};
-  support::ExecStrings args(std::move(argv));
+  support::ExecStrings argv({"cp852term", "sqmult"});
   support::ExecStrings env(environment_with());
-  std::string dir = folder.path().string();
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(in, 0);
-    ::dup2(out[1], 1);
-    if (output_file) ::dup2(::open(output_file, O_WRONLY), 1);
-    ::dup2(err[1], 2);
-    ::close(out[0]);
-    ::close(err[0]);
-    if (::chdir(dir.c_str()) == 0) ::execve(executable, args.get(), env.get());
+  const std::string dir = folder.path().string();
+  Subreaper reaper;
+  const pid_t launcher = ::fork();
+  if (launcher == 0) {
+    ::setsid();  // and no TIOCSCTTY: the terminal stays nobody's controlling terminal
+    const rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    ::dup2(slave, 0);
+    ::dup2(slave, 1);
+    ::close(master);
+    ::close(slave);
+    if (::chdir(dir.c_str()) == 0) ::execve(LAUNCHER_PATH, argv.get(), env.get());
     ::_exit(127);
   }
-  ::close(in);
-  ::close(out[1]);
-  ::close(err[1]);
-  Outcome outcome;
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-  std::string* into[2] = {&outcome.out, &outcome.err};
-  const auto deadline = Clock::now() + 10s;
-  int open = 2;
-  while (open > 0 && Clock::now() < deadline) {
-    if (::poll(fds, 2, 100) <= 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+  ::close(slave);
+  std::string shown;
+  auto shows = [&](std::string_view text) {
+    return becomes([&] {
+      pollfd p{master, POLLIN, 0};
       char buffer[4096];
-      ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        into[i]->append(buffer, static_cast<std::size_t>(n));
-      } else {
-        ::close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
-    }
-  }
-  if (open > 0) ::kill(pid, SIGKILL);
-  for (pollfd& p : fds)
-    if (p.fd >= 0) ::close(p.fd);
-  ::waitpid(pid, &outcome.status, 0);
-  return outcome;
-}
-
-TEST(Launcher, WithoutATerminalTheBytesAreTheProgramsOwn) {
-  const std::string inputs[] = {"\n5\n13\n7\nr.txt\nmegjegyz\x82s\n\n", "\nx\n"};
-  for (const std::string& input : inputs) {
-    Outcome direct = run_plain(SQMULT_PATH, {"sqmult"}, input);
-    Outcome launched = run_plain(LAUNCHER_PATH, {"cp852term", "sqmult"}, input);
-    ASSERT_TRUE(WIFEXITED(launched.status));
-    EXPECT_EQ(launched.status, direct.status);
-    EXPECT_EQ(launched.out, direct.out);
-    EXPECT_EQ(launched.err, direct.err);
-    EXPECT_NE(launched.out.find(cp852(" Nyomjon Enter -t ! ")), std::string::npos);
-  }
-}
-
-TEST(Launcher, TakesOnlyTheNameOfAProgram) {
-  const std::vector<std::string> calls[] = {
-      {"cp852term"},
-      {"cp852term", "unknown"},
-      {"cp852term", "../sqmult/sqmult"},
-      {"cp852term", "/bin/sh"},
-      {"cp852term", "SQMULT"},
-      {"cp852term", "sqmult", "extra"},
-      {"cp852term", "sqmult", "--help"},
-      {"cp852term", ""},
-      {"cp852term", "-h"},
-      {"cp852term", "--helpx"},
-      {"cp852term", "--"},
+      ssize_t n = ::poll(&p, 1, 0) > 0 ? ::read(master, buffer, sizeof buffer) : 0;
+      if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
+      return shown.find(text) != std::string::npos;
+    });
   };
-  for (const std::vector<std::string>& call : calls) {
-    Outcome outcome = run_plain(LAUNCHER_PATH, call, "");
-    std::string shown = call.size() > 1 ? call[1] : "(nothing)";
-    ASSERT_TRUE(WIFEXITED(outcome.status)) << shown;
-    EXPECT_EQ(WEXITSTATUS(outcome.status), 2) << shown;
-    EXPECT_EQ(outcome.out, "") << shown;
-    EXPECT_TRUE(outcome.err.starts_with("cp852term: ")) << shown << ": " << outcome.err;
-    EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << shown << ": one line, not " << outcome.err;
+  ASSERT_TRUE(shows(" Nyomjon Enter -t ! ")) << shown;
+  const pid_t program = child_of(launcher);
+  ASSERT_GT(program, 0);
+
+  ::close(master);  // the hang-up
+  int status = 0;
+  const bool ended = becomes([&] { return ::waitpid(launcher, &status, WNOHANG) == launcher; });
+  if (!ended) {
+    ::kill(launcher, SIGKILL);
+    ::waitpid(launcher, &status, 0);
   }
-}
-
-// --help and --version answer on standard output and end: no program is
-// looked for (here there is none beside the launcher), none is started.
-TEST(Launcher, AnswersHelpAndVersion) {
-  support::TempFolder folder("cp852term");
-  fs::copy_file(LAUNCHER_PATH, folder.path() / "cp852term");
-  std::string alone = (folder.path() / "cp852term").string();
-  const std::string version = "cp852term (student-console-programs) " + std::string(frame::project_version) + "\n";
-  const std::pair<std::vector<std::string>, std::string> calls[] = {
-      {{"cp852term", "--help"}, "Usage: cp852term PROGRAM\n"},
-      {{"cp852term", "--help", "sqmult", "extra"}, "Usage: cp852term PROGRAM\n"},
-      {{"cp852term", "--version"}, version},
-      {{"cp852term", "--version", "--help"}, version},
-  };
-  for (const auto& [call, begins] : calls) {
-    SCOPED_TRACE(call.back());
-    Outcome outcome = run_plain(alone.c_str(), call, "");
-    ASSERT_TRUE(WIFEXITED(outcome.status));
-    EXPECT_EQ(WEXITSTATUS(outcome.status), 0);
-    EXPECT_TRUE(outcome.out.starts_with(begins)) << outcome.out;
-    EXPECT_EQ(outcome.err, "");
-    for (char c : outcome.out) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "not plain ASCII: " << int(c);
-  }
-  Outcome usage = run_plain(alone.c_str(), {"cp852term", "--help"}, "");
-  for (const char* name : {"sqmult", "remdiv", "gcdeq", "crtmul", "trialdiv", "--version", "man cp852term"})
-    EXPECT_NE(usage.out.find(name), std::string::npos) << name << " is not in the usage:\n" << usage.out;
-
-  // An answer that cannot be written is the launcher's own failure.
-  Outcome full = run_plain(alone.c_str(), {"cp852term", "--help"}, "", "/dev/full");
-  ASSERT_TRUE(WIFEXITED(full.status));
-  EXPECT_EQ(WEXITSTATUS(full.status), 125);
-  EXPECT_EQ(full.err, "cp852term: write error: " + std::string(std::strerror(ENOSPC)) + "\n");
-}
-
-// An installation's layout in a folder of its own: bin/cp852term, bin/sqmult
-// a link to it, and (unless left out) the program in
-// libexec/student-console-programs/.
-class Installation {
- public:
-  explicit Installation(bool with_program = true) {
-    fs::create_directories(bin());
-    fs::copy_file(LAUNCHER_PATH, bin() / "cp852term");
-    fs::create_symlink("cp852term", bin() / "sqmult");
-    if (!with_program) return;
-    fs::create_directories(program().parent_path());
-    fs::copy_file(SQMULT_PATH, program());
-  }
-  fs::path bin() const { return folder_.path() / "bin"; }
-  fs::path program() const { return folder_.path() / "libexec" / "student-console-programs" / "sqmult"; }
-
- private:
-  support::TempFolder folder_{"cp852term"};
-};
-
-// Not there, the program is said to be missing, whether it is asked for by
-// name or the launcher is called by its name (where bin/sqmult, the link,
-// is the launcher itself and not taken for the program).
-TEST(Launcher, SaysSoWhenTheProgramIsNotThere) {
-  Installation installation(false);
-  const std::pair<fs::path, std::vector<std::string>> calls[] = {
-      {installation.bin() / "cp852term", {"cp852term", "sqmult"}},
-      {installation.bin() / "sqmult", {"sqmult"}},
-  };
-  for (const auto& [executable, argv] : calls) {
-    SCOPED_TRACE(argv[0]);
-    Outcome outcome = run_plain(executable.c_str(), argv, "");
-    ASSERT_TRUE(WIFEXITED(outcome.status));
-    EXPECT_EQ(WEXITSTATUS(outcome.status), 127);
-    EXPECT_TRUE(outcome.err.starts_with("cp852term: sqmult was not found")) << outcome.err;
-    EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
-  }
-}
-
-// Called by a program's name, as bin/sqmult, the launcher runs that program
-// from the installation's libexec/ with the arguments given. Without a
-// terminal the bytes are the program's own, whatever the path it is called
-// by; an option reaches the program, which answers it.
-TEST(Launcher, CalledByAProgramsNameRunsThatProgramWithItsArguments) {
-  Installation installation;
-  const std::string link = (installation.bin() / "sqmult").string();
-  const std::string version = "sqmult (student-console-programs) " + std::string(frame::project_version) + "\n";
-  struct Call {
-    std::vector<std::string> argv;
-    std::string input;
-    std::string begins;  // the output's beginning, or empty: the program's own run on that input
-  };
-  const Call calls[] = {
-      {{"sqmult"}, "\n5\n13\n7\n\n\n", ""},
-      {{link}, "\nx\n", ""},
-      {{"sqmult", "--version"}, "", version},
-      {{"sqmult", "--help"}, "", "Usage: sqmult"},
-      {{"sqmult", "extra", "--version"}, "", version},
-  };
-  for (const Call& call : calls) {
-    SCOPED_TRACE(call.argv.back());
-    Outcome launched = run_plain(link.c_str(), call.argv, call.input);
-    ASSERT_TRUE(WIFEXITED(launched.status));
-    if (call.begins.empty()) {
-      Outcome direct = run_plain(SQMULT_PATH, {"sqmult"}, call.input);
-      EXPECT_EQ(launched.status, direct.status);
-      EXPECT_EQ(launched.out, direct.out);
-      EXPECT_EQ(launched.err, direct.err);
-    } else {
-      EXPECT_EQ(WEXITSTATUS(launched.status), 0);
-      EXPECT_TRUE(launched.out.starts_with(call.begins)) << launched.out;
-      EXPECT_EQ(launched.err, "");
-    }
-  }
-}
-
-// On the user's UTF-8 terminal the program called by its name shows its
-// letters converted, as through cp852term sqmult.
-TEST(Launcher, CalledByAProgramsNameOnAUtf8TerminalShowsItConverted) {
-  Installation installation;
-  support::TempFolder folder("cp852term");
-  UserTerminal terminal(folder.path(), {.executable = (installation.bin() / "sqmult").string(),
-                                        .argv = std::vector<std::string>{"sqmult"}});
-  ASSERT_TRUE(terminal.started());
-  EXPECT_SHOWN(terminal, " Nyomjon Enter -t ! ");
-  EXPECT_NE(terminal.shown().find(" *          Készítette: a program szerzője, 2011               * "),
-            std::string::npos)
-      << terminal.what_was_shown();
-  for (const char* keys : {"\r", "5\r", "13\r", "7\r", "\r"}) terminal.type(keys);
-  EXPECT_SHOWN(terminal, "5^13 = 5 (mod 7) ");
-  EXPECT_SHOWN(terminal, " Köszönöm a munkát! Nyomjon Enter -t ! ");
-  terminal.type("\r");
-  std::optional<int> status = terminal.wait_end();
-  ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  EXPECT_TRUE(valid_utf8(terminal.shown())) << terminal.what_was_shown();
-  EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
-}
-
-// A program file that is there but not executable cannot be run: 126, as a
-// shell gives, with the file's name and the reason.
-TEST(Launcher, SaysSoWhenTheProgramCannotBeRun) {
-  support::TempFolder folder("cp852term");
-  fs::create_directory(folder.path() / "bin");
-  fs::copy_file(LAUNCHER_PATH, folder.path() / "bin" / "cp852term");
-  const fs::path program = folder.path() / "bin" / "sqmult";
-  fs::copy_file(SQMULT_PATH, program);
-  fs::permissions(program, fs::perms::owner_read | fs::perms::owner_write);
-  std::string alone = (folder.path() / "bin" / "cp852term").string();
-  Outcome outcome = run_plain(alone.c_str(), {"cp852term", "sqmult"}, "");
-  ASSERT_TRUE(WIFEXITED(outcome.status));
-  EXPECT_EQ(WEXITSTATUS(outcome.status), 126);
-  EXPECT_EQ(outcome.err, "cp852term: cannot run " + program.string() + ": " + std::strerror(EACCES) + "\n");
-  EXPECT_EQ(outcome.out, "");
+  ASSERT_TRUE(ended) << "the launcher goes on without its terminal";
+  EXPECT_EQ(ending(status), killed_by(SIGHUP));
+  EXPECT_FALSE(reaper.left_behind(program)) << "the launcher left the program behind";
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
-// cp852term PROGRAM: runs one of the programs, whose console is code page
-// 852, on a terminal of any other character set. The program gets a
-// pseudo-terminal of its own (session.h): its output is shown converted to
-// the locale's character set, the keys typed reach it in code page 852.
+// cp852term PROGRAM [ARGUMENT...]: runs one of the programs, whose console
+// is code page 852, on a terminal of any other character set. On a
+// terminal, the program gets a pseudo-terminal of its own (session.h): its
+// output is shown converted to the locale's character set, the keys typed
+// reach it in code page 852. When only the input is a terminal (sqmult |
+// tee log), the keys are converted and the output is the program's own
+// (keys.h).
 //
 // Where nothing needs converting (the locale's character set is code page
-// 852 already, or standard output is not a terminal), the program is
+// 852 already, or neither input nor output is a terminal), the program is
 // started directly instead, untouched.
 //
 // Called by a program's name (an installation's bin/sqmult is a link to the
-// launcher), it runs that program the same way, with the arguments given,
-// so that a student types the program's name on any terminal.
+// launcher), it runs that program the same way, so that a student types the
+// program's name on any terminal. Either way the arguments after the
+// program's name are the program's.
 //
 // cp852term --help, cp852term --version: the usage, the version.
 #include <langinfo.h>
@@ -26,6 +30,7 @@
 #include <vector>
 
 #include "cp852term/charset.h"
+#include "cp852term/keys.h"
 #include "cp852term/launch.h"
 #include "cp852term/programs.h"
 #include "cp852term/session.h"
@@ -48,7 +53,7 @@ std::string program_names(std::string_view last_joint) {
 
 // clang-format off
 std::string usage() {
-  return "Usage: cp852term PROGRAM\n"
+  return "Usage: cp852term PROGRAM [ARGUMENT...]\n"
          "  or:  cp852term --help | --version\n"
          "Runs PROGRAM on a terminal of any character set. PROGRAM is one of\n"
          "  " + program_names(" and ") + "\n"
@@ -56,14 +61,16 @@ std::string usage() {
          "terminal's character set and hands it what is typed in code page 852.\n"
          "That character set is the locale's (LC_ALL, LC_CTYPE, LANG); in the C or\n"
          "POSIX locale, and when the locale is not installed, it is UTF-8.\n"
+         "The arguments after PROGRAM are PROGRAM's own, as in cp852term sqmult --help.\n"
          "Called by a program's name (a link to cp852term named sqmult, as in an\n"
          "installation's bin/), it runs that program, with the arguments given.\n"
          "\n"
          "  --help     display this help and exit\n"
          "  --version  output version information and exit\n"
          "\n"
-         "Exit status: PROGRAM's own; 128+N when ended by signal N; 2 for a wrong\n"
-         "call; 125, 126 or 127 when PROGRAM cannot be started.\n"
+         "Exit status: PROGRAM's own; ended by signal N (128+N in the shell), it ends\n"
+         "by signal N too; 2 for a wrong call; 125, 126 or 127 when PROGRAM cannot be\n"
+         "started.\n"
          "\n"
          "Manual page: man cp852term\n";
 }
@@ -79,7 +86,7 @@ int answer(const std::string& text) {
 
 // The exit code of a call that runs no program: --help and --version
 // answered, or a wrong call said in one line. Nothing when the call names
-// one of the programs and nothing else.
+// one of the programs (and perhaps arguments for it).
 std::optional<int> answered_at_once(int argc, char** argv) {
   const std::string names = program_names(" or ");
   if (argc < 2) {
@@ -98,10 +105,6 @@ std::optional<int> answered_at_once(int argc, char** argv) {
     say_error("unknown program \"" + std::string(name) + "\": PROGRAM is " + names);
     return exit_usage;
   }
-  if (argc > 2) {
-    say_error(std::string(name) + " takes no arguments: usage: cp852term PROGRAM");
-    return exit_usage;
-  }
   return std::nullopt;
 }
 
@@ -113,6 +116,16 @@ std::optional<std::string_view> called_as_program(int argc, char** argv) {
   if (std::size_t slash = called.rfind('/'); slash != std::string_view::npos) called.remove_prefix(slash + 1);
   if (!known_program(called)) return std::nullopt;
   return called;
+}
+
+// The places that were looked in, as "A", "A and B", "A, B and C".
+std::string place_list(const std::vector<std::filesystem::path>& looked) {
+  std::string list;
+  for (std::size_t i = 0; i < looked.size(); ++i) {
+    if (i > 0) list += i + 1 == looked.size() ? " and " : ", ";
+    list += looked[i].string();
+  }
+  return list;
 }
 
 // The locale that the environment names for characters, as setlocale reads it.
@@ -142,6 +155,7 @@ int main(int argc, char** argv) {
   } else {
     if (std::optional<int> answered = answered_at_once(argc, argv)) return *answered;
     name = argv[1];
+    arguments.assign(argv + 2, argv + argc);
   }
 
   std::error_code error;
@@ -156,15 +170,18 @@ int main(int argc, char** argv) {
       say_error("cannot run " + there->string() + ": " + std::strerror(EACCES));
       return exit_cannot_run;
     }
-    auto looked = places(self, name);
-    say_error(std::string(name) + " was not found: none of " + looked[0].string() + ", " + looked[1].string() +
-              " and " + looked[2].string() + " is an executable file");
+    const std::vector<std::filesystem::path> looked = places_looked(self, name);
+    say_error(std::string(name) + " was not found: " +
+              (looked.size() == 1 ? looked[0].string() + " is not" : "none of " + place_list(looked) + " is") +
+              " an executable file");
     return exit_not_found;
   }
 
   const Command command{*program, std::move(arguments)};
-  if (!::isatty(1)) return exec_program(command);
+  const bool keys = ::isatty(0), screen = ::isatty(1);
+  if (!keys && !screen) return exec_program(command);
   const std::string codeset = codeset_of_terminal();
   if (is_cp852(codeset)) return exec_program(command);
+  if (!screen) return run_with_keys_converted(command, name, codeset);
   return run_converted(command, name, codeset);
 }

@@ -11,10 +11,10 @@ bool known_program(std::string_view name) {
   return std::find(programs.begin(), programs.end(), name) != programs.end();
 }
 
-std::array<std::filesystem::path, 3> places(const std::filesystem::path& launcher, std::string_view program) {
+std::vector<std::filesystem::path> places(const std::filesystem::path& launcher, std::string_view program) {
   const std::filesystem::path folder = launcher.parent_path();
-  return {(folder / PROGRAMS_FROM_LAUNCHER / program).lexically_normal(), folder / program,
-          folder.parent_path() / program / program};
+  if (folder.filename() == "cp852term") return {folder.parent_path() / program / program};
+  return {(folder / PROGRAMS_FROM_LAUNCHER / program).lexically_normal(), folder / program};
 }
 
 namespace {
@@ -43,6 +43,13 @@ std::optional<std::filesystem::path> first_place(const std::filesystem::path& la
 }
 
 }  // namespace
+
+std::vector<std::filesystem::path> places_looked(const std::filesystem::path& launcher, std::string_view program) {
+  std::vector<std::filesystem::path> looked;
+  for (const std::filesystem::path& place : places(launcher, program))
+    if (!is_launcher(place, launcher)) looked.push_back(place);
+  return looked;
+}
 
 std::optional<std::filesystem::path> find_program(const std::filesystem::path& launcher, std::string_view program) {
   return first_place(launcher, program, is_executable_file);

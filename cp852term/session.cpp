@@ -24,6 +24,7 @@
 
 #include "cp852term/charset.h"
 #include "cp852term/launch.h"
+#include "cp852term/signals.h"
 
 namespace cp852term {
 
@@ -44,59 +45,6 @@ void restore_terminal() {
     }
   }
   in_raw_mode = false;
-}
-
-// Signals reach the main loop through a pipe.
-int signal_pipe[2] = {-1, -1};
-
-void on_signal(int number) {
-  int saved = errno;
-  unsigned char byte = static_cast<unsigned char>(number);
-  if (::write(signal_pipe[1], &byte, 1) < 0) {
-    // the pipe is full: the main loop has signals enough to read
-  }
-  errno = saved;
-}
-
-// The timer's tick, while a write to the user's terminal is under way: it
-// interrupts a write that the terminal does not take, so that a signal that
-// came just before the write began is seen all the same.
-void on_tick(int) {}
-
-constexpr int handled_signals[] = {SIGCHLD, SIGWINCH, SIGTSTP, SIGCONT, SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-void catch_signal(int number, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(number, &action, nullptr);
-}
-
-// The signals that concern the run go to the pipe, and the timer's tick only
-// interrupts a write; SIGPIPE is ignored. No SA_RESTART: a signal interrupts
-// a write that is waiting. SIGTTIN and SIGTTOU keep their default: in the
-// background, a call that needs the terminal stops the launcher until the
-// shell brings it to the foreground.
-bool catch_signals() {
-  if (::pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    say_error(std::string("cannot make a pipe: ") + std::strerror(errno));
-    return false;
-  }
-  for (int number : handled_signals) catch_signal(number, on_signal);
-  catch_signal(SIGALRM, on_tick);
-  ::signal(SIGPIPE, SIG_IGN);
-  return true;
-}
-
-// In the program's process: the signals that the launcher handles back at
-// their defaults.
-void default_signals() {
-  struct sigaction plain {};
-  plain.sa_handler = SIG_DFL;
-  sigemptyset(&plain.sa_mask);
-  for (int number : handled_signals) ::sigaction(number, &plain, nullptr);
-  ::sigaction(SIGALRM, &plain, nullptr);
-  ::sigaction(SIGPIPE, &plain, nullptr);
 }
 
 // The program's terminal: the user's own keys and settings, with the line
@@ -138,7 +86,9 @@ bool window_size(winsize& size) { return ::ioctl(1, TIOCGWINSZ, &size) == 0 || :
 // come; a person typing Esc and then a key is slower.
 constexpr int escape_wait_ms = 200;
 
-int exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+// How much of the line the screen's cursor stands in is kept, to be shown
+// again after a stop.
+constexpr std::size_t line_kept = 4096;
 
 class Session {
  public:
@@ -147,13 +97,17 @@ class Session {
   Session(const Command& command, const std::optional<termios>& typed, const std::string& codeset)
       : command_(command), typed_(typed), show_(codeset), type_(codeset, erase_key(typed)) {}
 
+  // SIGTTIN and SIGTTOU keep their default: in the background, a call that
+  // needs the terminal stops the launcher until the shell brings it to the
+  // foreground.
   int run() {
-    const int slave = open_program_terminal();
-    if (slave < 0 || !catch_signals()) return exit_failure;
+    int slave = open_program_terminal();
+    if (slave < 0 || !catch_signals(true, restore_terminal)) return exit_failure;
+    keep_off_standard_streams(slave);
     // The user's terminal first: started in the background, the launcher
     // waits for the foreground here, before the program starts.
     if (typed_) take_raw_mode();
-    if (end_signal_ != 0) return end_by_signal(end_signal_);
+    if (end_signal_ != 0) end(end_signal_);
     // Every signal waits across the fork: the new process takes those that
     // come early (one the launcher passes on, one for the whole process
     // group) only once it has a session of its own and the signals' default
@@ -185,6 +139,7 @@ class Session {
       say_error(std::string("cannot open a pseudo-terminal: ") + std::strerror(errno));
       return -1;
     }
+    keep_off_standard_streams(master_);
     termios modes = typed_.value_or(termios{});
     if (!typed_) ::tcgetattr(slave, &modes);  // no keys to carry: the usual settings
     line_editing(modes);
@@ -206,8 +161,7 @@ class Session {
     if (::isatty(2)) ::dup2(slave, 2);
     if (slave > 2) ::close(slave);
     ::close(master_);
-    default_signals();
-    ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+    default_signals(mask);
     ::_exit(exec_program(command_));
   }
 
@@ -228,12 +182,15 @@ class Session {
   // A stop asked for from outside (kill -TSTP, or the shell; Ctrl+Z is a
   // key for the program here): the user's terminal is given back in its
   // modes and the launcher stops, as a job of the shell does. Continued (fg),
-  // it takes the terminal again.
+  // it takes the terminal again; told to end while it was stopped (kill %1
+  // sends SIGTERM, then SIGCONT), it leaves the terminal to the shell.
   void follow_job_control() {
     if (stop_asked_) {
       stop_asked_ = false;
       stop();
       continued_ = true;
+      take_signals();
+      if (end_signal_ != 0) return;
     }
     if (continued_) {
       continued_ = false;
@@ -243,25 +200,33 @@ class Session {
 
   // SIGTSTP at its default stops the launcher alone, not the program, which
   // has a session of its own; a process group that no shell is left to
-  // continue is not stopped, and goes on at once.
+  // continue is not stopped, and goes on at once. Meanwhile the terminal is
+  // the shell's, which writes its lines there.
   void stop() {
     restore_terminal();
-    ::signal(SIGTSTP, SIG_DFL);
+    at_line_start_ = true;
+    struct sigaction plain {}, caught {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    ::sigaction(SIGTSTP, &plain, &caught);
     ::raise(SIGTSTP);
-    catch_signal(SIGTSTP, on_signal);
+    ::sigaction(SIGTSTP, &caught, nullptr);
   }
 
   // After a stop the shell has the terminal in its modes, which the user may
-  // have changed meanwhile, and the window may have another size. (After a
-  // stop that the launcher did not see, SIGSTOP, the modes it knows still
-  // stand.)
+  // have changed meanwhile, and the window may have another size; the line
+  // the program's cursor stood in is shown again, with what was typed in it
+  // so far. (After a stop that the launcher did not see, SIGSTOP, the modes
+  // it knows still stand.)
   void take_terminal_again() {
     if (typed_) {
       termios modes{};
       if (!in_raw_mode && ::tcgetattr(0, &modes) == 0) user_modes = modes;
       take_raw_mode();
+      if (end_signal_ != 0) return;
     }
     pass_window_size();
+    if (line_known_ && !line_.empty() && to_terminal("\r" + line_)) at_line_start_ = false;
   }
 
   void pass_window_size() {
@@ -274,7 +239,7 @@ class Session {
   int carry() {
     while (end_signal_ == 0)
       if (!carry_round()) return wait_for_program();
-    return end_by_signal(end_signal_);
+    end(end_signal_);
   }
 
   // Waits for the next events and takes them: the signals first; then,
@@ -283,7 +248,7 @@ class Session {
   // terminal is closed, or once the program has ended and has written
   // nothing more for a moment.
   bool carry_round() {
-    pollfd fds[3] = {{signal_pipe[0], POLLIN, 0},
+    pollfd fds[3] = {{signal_fd(), POLLIN, 0},
                      {master_, static_cast<short>(POLLIN | (to_program_.empty() ? 0 : POLLOUT)), 0},
                      {0, POLLIN, 0}};
     // Keys wait while the program does not take what was typed before.
@@ -329,19 +294,28 @@ class Session {
     if (put > 0) to_program_.erase(0, static_cast<std::size_t>(put));
   }
 
-  // The keys typed, in code page 852, to go to the program.
+  // The keys typed, in code page 852, to go to the program. The interrupt
+  // and quit keys are noted: the program's terminal signals the program,
+  // and the launcher passes the signal on to the job it belongs to.
   void from_keyboard() {
     char buffer[1024];
     const ssize_t got = ::read(0, buffer, sizeof buffer);
     if (got > 0) {
-      to_program_ += type_(std::string_view(buffer, static_cast<std::size_t>(got)));
+      const std::string keys = type_(std::string_view(buffer, static_cast<std::size_t>(got)));
+      for (const auto& [key, number] : {std::pair{VINTR, SIGINT}, {VQUIT, SIGQUIT}})
+        if (typed_->c_cc[key] != _POSIX_VDISABLE && keys.find(static_cast<char>(typed_->c_cc[key])) != keys.npos)
+          typed_signal_ = number;
+      to_program_ += keys;
     } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
       end_signal_ = SIGHUP;  // the user's terminal is gone
     }
   }
 
   // The program's side of the terminal is closed: the program's end, unless
-  // a signal ends the launcher first.
+  // a signal ends the launcher first. The launcher ends as the program did:
+  // with its exit code, or by the signal that ended it. A signal that the
+  // user typed (Ctrl+C) ends the whole job, as on a terminal without the
+  // launcher: a script that runs the program stops there.
   int wait_for_program() {
     while (!reaped_) {
       if (::waitpid(child_, &status_, 0) == child_) {
@@ -351,11 +325,13 @@ class Session {
       } else {
         take_signals();
         if (end_signal_ == 0) follow_job_control();
-        if (end_signal_ != 0) return end_by_signal(end_signal_);
+        if (end_signal_ != 0) end(end_signal_);
       }
     }
     finish();
-    return end_signal_ != 0 ? 128 + end_signal_ : exit_code(status_);
+    if (end_signal_ != 0) end_by_signal(end_signal_);  // told to end while it said its last words
+    if (WIFSIGNALED(status_)) end_by_signal(WTERMSIG(status_), WTERMSIG(status_) == typed_signal_);
+    return WEXITSTATUS(status_);
   }
 
   // Reads the signals that have come: the program's end is reaped, a new
@@ -363,20 +339,16 @@ class Session {
   // follow_job_control, and the first signal that tells the launcher to end
   // is kept for the main loop.
   void take_signals() {
-    unsigned char numbers[16];
-    ssize_t got;
-    while ((got = ::read(signal_pipe[0], numbers, sizeof numbers)) > 0) {
-      for (ssize_t i = 0; i < got; ++i) {
-        switch (int number = numbers[i]) {
-          case SIGCHLD:
-            if (child_ > 0 && !reaped_ && ::waitpid(child_, &status_, WNOHANG) == child_) reaped_ = true;
-            break;
-          case SIGWINCH: pass_window_size(); break;
-          case SIGTSTP: stop_asked_ = true; break;
-          case SIGCONT: continued_ = true; break;
-          default:
-            if (end_signal_ == 0) end_signal_ = number;
-        }
+    while (int number = next_signal()) {
+      switch (number) {
+        case SIGCHLD:
+          if (child_ > 0 && !reaped_ && ::waitpid(child_, &status_, WNOHANG) == child_) reaped_ = true;
+          break;
+        case SIGWINCH: pass_window_size(); break;
+        case SIGTSTP: stop_asked_ = true; break;
+        case SIGCONT: continued_ = true; break;
+        default:
+          if (end_signal_ == 0) end_signal_ = number;
       }
     }
   }
@@ -404,7 +376,7 @@ class Session {
       if (n == 0 || (error != EINTR && error != EAGAIN)) return false;
       if (end_signal_ != 0) return false;
       if (error == EAGAIN) {  // a terminal left in non-blocking mode
-        pollfd fds[2] = {{1, POLLOUT, 0}, {signal_pipe[0], POLLIN, 0}};
+        pollfd fds[2] = {{1, POLLOUT, 0}, {signal_fd(), POLLIN, 0}};
         ::poll(fds, 2, -1);
       }
     }
@@ -416,28 +388,35 @@ class Session {
     if (shown.empty()) return true;
     bool all = to_terminal(shown);
     at_line_start_ = all && shown.back() == '\n';
+    keep_line(shown);
     return all;
+  }
+
+  // The screen's last line, as what was shown since its last line end.
+  void keep_line(std::string_view shown) {
+    if (std::size_t end = shown.rfind('\n'); end != std::string_view::npos) {
+      line_.clear();
+      line_known_ = true;
+      shown.remove_prefix(end + 1);
+    }
+    line_ += shown;
+    if (line_.size() > line_kept) {  // too long to be shown again whole
+      line_.clear();
+      line_known_ = false;
+    }
   }
 
   // The launcher was told to end (or lost its terminal): the program gets
   // the same signal, and is killed when it has not ended within a moment.
-  int end_by_signal(int number) {
+  // Then the launcher ends by that signal.
+  [[noreturn]] void end(int number) {
     end_signal_ = number;
     if (child_ > 0 && !reaped_) {
-      if (::kill(-child_, number) != 0) ::kill(child_, number);
-      for (int waited = 0; waited < 200 && !reaped_; ++waited) {
-        reaped_ = ::waitpid(child_, &status_, WNOHANG) == child_;
-        if (!reaped_) ::usleep(10000);
-      }
-      if (!reaped_) {
-        if (::kill(-child_, SIGKILL) != 0) ::kill(child_, SIGKILL);
-        while (::waitpid(child_, &status_, 0) < 0 && errno == EINTR) {
-        }
-        reaped_ = true;
-      }
+      end_program(child_, number, status_);
+      reaped_ = true;
     }
     finish();
-    return 128 + number;
+    end_by_signal(number);
   }
 
   // The user's terminal as it was, and the shell's prompt on a line of its
@@ -456,11 +435,14 @@ class Session {
   pid_t child_ = -1;
   std::string to_program_;  // code page 852 bytes the program's terminal has not taken yet
   bool at_line_start_ = true;
+  std::string line_;         // the screen's last line, as far as the launcher wrote it
+  bool line_known_ = true;  // false while that line is too long to keep
   bool reaped_ = false;
   int status_ = 0;      // the program's wait status, once reaped
   int end_signal_ = 0;  // the signal that told the launcher to end, or 0
   bool stop_asked_ = false;
   bool continued_ = false;
+  int typed_signal_ = 0;  // the signal of the interrupt or quit key typed last, or 0
 };
 
 }  // namespace
