@@ -610,6 +610,7 @@ function start(program, answers = [], address = runAddress(program)) {
   }, failure => {
     if (worker !== thisWorker) return;
     worker.terminate();
+    run.replay = [];
     ended(`A program nem tölthető be (${failure.message}). Van hálózat? Egy sikeres látogatás után ` +
           'az oldal hálózat nélkül is működik.');
   });
