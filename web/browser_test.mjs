@@ -1084,7 +1084,7 @@ test('a link that does not fit says why in Hungarian and starts nothing', async 
     ['?program=factor', /„factor” nevű program nincs az oldalon/],
     ['?answers=%0A5%0A', /nem nevezi meg a programot \(program=…\)/],
     ['?program=sqmult&answers=%0A5%E2%82%AC%0A', /a 2\. válaszban a „€” nem a 852-es kódlap betűje/],
-    ['?program=sqmult&answers=%0A5%03%0A', /a 2\. válaszban egy Ctrl\+C áll/],
+    ['?program=sqmult&answers=%0A5%03%0A', /a 2\. válaszban Ctrl\+C áll; egy link csak/],
   ];
   for (const [query, said] of cases) {
     const page = await browser.newPage();

@@ -894,8 +894,8 @@ function answersOf(program, keys) {
   for (const character of keys) {
     const at = `a ${answers.length + 1}. válaszban`;
     if (keysNoAnswerHolds[character]) {
-      return refused(`${at} egy ${keysNoAnswerHolds[character]} áll, márpedig a link csak azt hozhatja, ami ` +
-                     'a sorokban maradt: betűket, Entert (%0A) és Ctrl+D-t (%04).');
+      return refused(`${at} ${keysNoAnswerHolds[character]} áll; egy link csak azt hozhatja, ami a beírt ` +
+                     'sorokban megmarad: betűket, Entert (%0A) és Ctrl+D-t (%04).');
     }
     if (character.codePointAt(0) >= 128 && !byteOfCharacter.has(character)) {
       return refused(`${at} a „${character}” nem a 852-es kódlap betűje, így a program nem kaphatja meg.`);
