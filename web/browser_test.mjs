@@ -931,6 +931,7 @@ test('Back returns to the list: after a run at once, during a run once the stude
   assert.equal((await state(page)).status, 'A futás megszakítva (Ctrl+C).');
   assert.equal(await page.locator('#run').isHidden(), true);
   assert.equal(await page.locator('#help-remdiv').isVisible(), true, 'the list with every program\'s help');
+  assert.equal((await focused(page)).what, 'sqmult', 'the focus on the program it came from');
   // Forward: the run as it was left; Back again, no question, as it has ended.
   await page.goForward();
   await page.waitForURL(address + '?program=sqmult');
@@ -1050,6 +1051,7 @@ test('a link starts a run and types its answers as typed; the run\'s link, copie
   let page = await opened(linkFor('sqmult', fixture.typed.slice(0, 3)));
   await untilWaiting(page);
   await untilShown(page, /^u := 5\nk := 13\nm \(<2\*10\^9\) := *$/);
+  assert.equal((await state(page)).status, 'Fut: sqmult (a linkből 3 válasz beírva)');
   await answerAll(page, fixture.typed.slice(3));
   await finished(page);
   assertMatches(await page.evaluate(() => consoleBytes()), fixture.console, 'the console');

@@ -531,8 +531,10 @@ function showRun(program) {
 }
 
 function showList() {
+  const from = runArea.contains(document.activeElement) && document.querySelector(`#programs button[data-program="${runProgram}"]`);
   document.body.classList.remove('running');
   runArea.hidden = true;
+  if (from) from.focus();  // the focus, which was in the run, on its program in the list
   for (const button of document.querySelectorAll('#programs button')) button.removeAttribute('aria-pressed');
   for (const help of document.querySelectorAll('.help')) help.classList.remove('current');
   document.title = listTitle;
@@ -642,7 +644,10 @@ function received(from, message) {
       if (from !== worker) return;
       flushReader(true);
       if (!firstPromptAt) requestAnimationFrame(() => { firstPromptAt = performance.now(); });
-      if (run.replay.length) typedKeys(run.replay.shift(), true);
+      if (run.replay.length) {
+        typedKeys(run.replay.shift(), true);
+        if (!run.replay.length && running) say(`Fut: ${run.program} (a linkből ${run.given.length} válasz beírva)`);
+      }
       if (document.activeElement === terminal.textarea) keepInView();
     });
   } else if (message.type === 'exit') {
