@@ -861,44 +861,48 @@ test('at 320 px the font stays legible: the terminal scrolls sideways in its fra
 const axeViolations = async page => (await new AxeBuilder({page}).analyze()).violations
   .map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`);
 
-for (const colorScheme of ['light', 'dark']) {
-  test(`axe-core finds no violation at 320, 390, 768 and 1280 px, ${colorScheme}: the landing page, during a run, after it`,
-       async () => {
-    for (const width of [320, 390, 768, 1280]) {
-      const phone = width < 768 ? {isMobile: true, hasTouch: true, deviceScaleFactor: 2} : {};
-      const {page} = await open('', {viewport: {width, height: 800}, colorScheme, ...phone});
-      assert.deepEqual(await axeViolations(page), [], `the landing page at ${width} px`);
-      await page.getByRole('button', {name: /^sqmult/}).click();
-      await answerAll(page, ['', '5']);
-      await untilWaiting(page);
-      assert.deepEqual(await axeViolations(page), [], `during a run at ${width} px`);
-      await answerAll(page, ['13', '7', 'rep.txt', '', '']);
-      await finished(page);
-      assert.deepEqual(await axeViolations(page), [], `after the run at ${width} px`);
-      await page.close();
+test('axe-core finds no violation at 320, 390, 768 and 1280 px, light and dark: the landing page, during a run, after it',
+     async () => {
+  const {page} = await open('', {viewport: {width: 1280, height: 800}});
+  const everywhere = async when => {
+    for (const colorScheme of ['light', 'dark']) {
+      await page.emulateMedia({colorScheme});
+      for (const width of [320, 390, 768, 1280]) {
+        await page.setViewportSize({width, height: 800});
+        await drawn(page);
+        assert.deepEqual(await axeViolations(page), [], `${when} at ${width} px, ${colorScheme}`);
+      }
     }
-  });
-}
+  };
+  await everywhere('the landing page');
+  await page.getByRole('button', {name: /^sqmult/}).click();
+  await answerAll(page, ['', '5']);
+  await untilWaiting(page);
+  await everywhere('during a run');
+  await answerAll(page, ['13', '7', 'rep.txt', '', '']);
+  await finished(page);
+  await everywhere('after the run');
+  await page.close();
+});
 
 test('the manual pages: Hungarian, a phone\'s viewport, a main landmark, a way back; axe-core finds nothing', async () => {
   for (const [program] of workedExamples) {
+    const context = await browser.newContext({viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true,
+                                              deviceScaleFactor: 2});
+    const page = await context.newPage();
+    await page.goto(`${address}man/${program}.html`);
+    assert.equal(await page.getAttribute('html', 'lang'), 'hu');
+    assert.match(await page.getAttribute('meta[name="viewport"]', 'content'), /width=device-width/);
+    assert.equal(await page.getByRole('main').count(), 1);
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 390), `${program}'s manual scrolls sideways`);
     for (const colorScheme of ['light', 'dark']) {
-      const context = await browser.newContext({viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true,
-                                                deviceScaleFactor: 2, colorScheme});
-      const page = await context.newPage();
-      await page.goto(`${address}man/${program}.html`);
-      assert.equal(await page.getAttribute('html', 'lang'), 'hu');
-      assert.match(await page.getAttribute('meta[name="viewport"]', 'content'), /width=device-width/);
-      assert.equal(await page.getByRole('main').count(), 1);
-      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 390), `${program}'s manual scrolls sideways`);
+      await page.emulateMedia({colorScheme});
       assert.deepEqual(await axeViolations(page), [], `${program}'s manual, ${colorScheme}`);
-      if (colorScheme === 'light') {
-        await page.getByRole('link', {name: /^← Vissza a programokhoz/}).click();
-        await page.waitForURL(address);
-        await page.getByRole('button', {name: /^sqmult/}).waitFor();
-      }
-      await context.close();
     }
+    await page.getByRole('link', {name: /^← Vissza a programokhoz/}).click();
+    await page.waitForURL(address);
+    await page.getByRole('button', {name: /^sqmult/}).waitFor();
+    await context.close();
   }
 });
 
