@@ -931,12 +931,16 @@ async function copyLink() {
     await navigator.clipboard.writeText(link);
     copied = true;
   } catch {
+    // No clipboard for the page (an address other than https or this
+    // machine's): the browser's own copy, of a field made for it.
+    const back = document.activeElement;
     const field = document.createElement('textarea');
     field.value = link;
     document.body.append(field);
     field.select();
     copied = document.execCommand('copy');
     field.remove();
+    back?.focus();
   }
   const anchor = document.createElement('a');
   anchor.href = link;
