@@ -407,16 +407,22 @@ test('the keyboard alone: Tab reaches every control, leaves the terminal, and th
   }
   await page.waitForFunction(() => !pageState().running, null, {timeout: 20000});
   assertMatches(await page.evaluate(() => consoleBytes()), fixture.console, 'the console');
-  // The run over, the focus is on Újraindítás; back from it, the report's links.
-  assert.deepEqual(await focused(page), {what: 'restart', visible: true});
-  const back = [];
-  for (let i = 0; i < 4; i++) {
-    await page.keyboard.press('Shift+Tab');
+  // The run over, the focus stays in the terminal, where another Enter does
+  // nothing; Tab goes on past the terminal's keys, now disabled, to the
+  // report's links and the session's buttons, and never back to them.
+  assert.deepEqual(await focused(page), {what: 'terminal', visible: true});
+  const afterRun = [];
+  for (let i = 0; i < 6; i++) {
+    await page.keyboard.press('Tab');
     const now = await focused(page);
     assert.ok(now.visible, `the focus on ${now.what} does not show`);
-    back.push(now.what);
+    afterRun.push(now.what);
   }
-  assert.deepEqual(back, ['print', 'save', 'rep-utf8.txt', 'rep.txt']);
+  assert.deepEqual(afterRun, ['rep.txt', 'rep-utf8.txt', 'save', 'print', 'copy-link', 'restart']);
+  for (let i = 0; i < 6; i++) await page.keyboard.press('Shift+Tab');
+  assert.equal((await focused(page)).what, 'trialdiv', 'back from the first link, the programs');
+  await page.keyboard.press('Tab');
+  assert.equal((await focused(page)).what, 'rep.txt');
   const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Enter')]);
   assert.equal(download.suggestedFilename(), 'rep.txt');
   await page.close();
@@ -533,7 +539,7 @@ test('Ctrl+C copies a selection and interrupts without one; Ctrl+Shift+C copies'
   await context.close();
 });
 
-test('a run going on or a report not downloaded is thrown away only after a confirmation', async () => {
+test('a run going on ends, and the page goes with work unsaved, only after a confirmation', async () => {
   const {page} = await open('sqmult');
   const dialogs = [];
   page.on('dialog', dialog => {
@@ -557,14 +563,32 @@ test('a run going on or a report not downloaded is thrown away only after a conf
     await typeLine(page, line);
   }
   await page.waitForFunction(() => !pageState().running, null, {timeout: 20000});
+  // Another program after the run: no question, its run starts below, and
+  // the report stays offered.
   await page.getByRole('button', {name: /^gcdeq/}).click();
-  assert.deepEqual(dialogs, ['confirm', 'beforeunload', 'confirm'], 'the report is not downloaded yet');
-  await downloaded(page, 'rep-utf8.txt');
-  await page.getByRole('button', {name: /^gcdeq/}).click();
-  assert.equal(dialogs.length, 3, 'downloaded, the report goes without a question');
   await untilWaiting(page);
+  assert.deepEqual(dialogs, ['confirm', 'beforeunload'], 'the run had ended: nothing is thrown away');
   assert.match(await page.evaluate(() => location.search), /gcdeq/);
-  await page.close();
+  await untilShown(page, /5\^13 = 5 \(mod 7\)[\s\S]*─── 2\. futás: gcdeq ───/);
+  await page.keyboard.press('Control+C');
+  await page.waitForFunction(() => !pageState().running);
+  // The report not downloaded, the session not saved: leaving asks.
+  let leaving = page.waitForEvent('dialog');
+  await page.close({runBeforeUnload: true});
+  await leaving;
+  assert.deepEqual(dialogs, ['confirm', 'beforeunload', 'beforeunload']);
+  await downloaded(page, 'rep-utf8.txt');
+  leaving = page.waitForEvent('dialog');
+  await page.close({runBeforeUnload: true});
+  await leaving;
+  assert.equal(dialogs.length, 4, 'the report is downloaded, the session not yet saved');
+  const [saved] = await Promise.all([page.waitForEvent('download'),
+                                     page.getByRole('button', {name: /^A munkamenet mentése/}).click()]);
+  assert.equal(saved.suggestedFilename(), 'sqmult-gcdeq-munkamenet.txt');
+  const closed = page.waitForEvent('close');
+  await page.close({runBeforeUnload: true});
+  await closed;
+  assert.equal(dialogs.length, 4, 'all saved, the page goes without a question');
 });
 
 test('opened from file://, the page says in Hungarian that it must be served, and how', async () => {
@@ -656,5 +680,435 @@ test('axe-core finds no violation on the landing page, during a run and after it
   }
   await page.waitForFunction(() => !pageState().running, null, {timeout: 20000});
   await check('after the run, its report offered');
+  await page.close();
+});
+
+async function answerAll(page, lines) {
+  for (const line of lines) {
+    await untilWaiting(page);
+    await typeLine(page, line);
+  }
+}
+const finished = page => page.waitForFunction(() => !pageState().running, null, {timeout: 20000});
+const rowsOnScreen = async page => (await page.evaluate(() => terminalText())).split('\n').map(row => row.replace(/ +$/, ''));
+// Two frames drawn: what a key did is on the screen by then.
+const drawn = page => page.evaluate(() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done))));
+
+test('a finished run stays: Enter after its end does nothing, a new run starts below it, the session holds both',
+     async () => {
+  const {page, errors} = await open('trialdiv');
+  await answerAll(page, ['', '12', 'rep.txt', '']);
+  await untilWaiting(page);  // at the last pause, " Köszönöm a munkát! Nyomjon Enter -t ! "
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Enter');  // a double press
+  await finished(page);
+  await drawn(page);
+  const first = await rowsOnScreen(page);
+  await page.keyboard.press('Enter');  // and a key held down after the end
+  await page.keyboard.press('Enter');
+  await drawn(page);
+  assert.deepEqual(await rowsOnScreen(page), first, 'the keys after the end changed nothing');
+  assert.ok(first.includes(' n = 2^2 * 3'));
+  assert.equal((await state(page)).status, 'A program véget ért (kilépési kód: 0).');
+  assert.equal((await focused(page)).what, 'terminal');
+  // Újraindítás: the same program again, below the finished run.
+  await page.getByRole('button', {name: 'Újraindítás'}).click();
+  await answerAll(page, ['', '30', 'rep.txt', '', '']);
+  await finished(page);
+  const both = await rowsOnScreen(page);
+  assert.deepEqual(both.slice(0, first.length), first, 'the first run is still there, as it was');
+  const below = both.slice(first.length);
+  const heading = below.indexOf('─── 2. futás: trialdiv ───');
+  assert.ok(heading > 0 && below.slice(0, heading).every(row => row === ''), 'the new run below, under a heading');
+  assert.ok(both.includes(' n = 2 * 3 * 5'));
+  // Both runs' reports are offered; the session saved is both runs.
+  assert.equal(await page.getByRole('link', {name: 'rep.txt', exact: true}).count(), 2);
+  const [saved] = await Promise.all([page.waitForEvent('download'),
+                                     page.getByRole('button', {name: /^A munkamenet mentése/}).click()]);
+  assert.equal(saved.suggestedFilename(), 'trialdiv-munkamenet.txt');
+  assert.deepEqual(rows(readFileSync(await saved.path(), 'utf8')), both);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a manual page opens in a tab of its own, and the run goes on where it was', async () => {
+  const {page, errors} = await open('sqmult');
+  const dialogs = [];
+  page.on('dialog', dialog => {
+    dialogs.push(dialog.type());
+    dialog.dismiss();
+  });
+  await answerAll(page, ['', '5']);
+  await untilWaiting(page);
+  const [manual] = await Promise.all([page.context().waitForEvent('page'),
+                                      page.getByRole('link', {name: /^Az sqmult kézikönyve/}).click()]);
+  await manual.waitForLoadState();
+  assert.equal(manual.url(), address + 'man/sqmult.html');
+  assert.deepEqual(dialogs, []);
+  assert.equal(page.url(), address + '?program=sqmult');
+  await page.bringToFront();
+  await page.locator('.xterm-helper-textarea').focus();
+  await answerAll(page, ['13', '7']);
+  await untilShown(page, /^ Output file/);
+  assert.equal((await state(page)).running, true);
+  assert.deepEqual(errors, []);
+  await manual.close();
+  await page.close();
+});
+
+test('Ctrl+V pastes, as Shift+Insert does, a line or several, and the key help says so', async () => {
+  const context = await browser.newContext({viewport: {width: 1000, height: 720}, permissions: ['clipboard-read', 'clipboard-write']});
+  const page = await context.newPage();
+  await page.addInitScript(() => { window.keepConsoleBytes = true; });
+  await page.goto(address + '?program=sqmult');
+  await page.locator('.xterm-helper-textarea').focus();
+  await answerAll(page, ['']);
+  await untilWaiting(page);
+  await page.evaluate(() => navigator.clipboard.writeText('5'));
+  await page.keyboard.press('Control+V');
+  await untilShown(page, /^u := 5 *$/);
+  await page.keyboard.press('Enter');
+  await untilWaiting(page);
+  await page.evaluate(() => navigator.clipboard.writeText('13\n7\n'));
+  await page.keyboard.press('Shift+Insert');
+  await untilShown(page, /^ Output file/);
+  await answerAll(page, ['', '']);
+  await finished(page);
+  assert.match((await page.evaluate(() => consoleBytes())).map(shown852).join(''), /5\^13 = 5 \(mod 7\)/);
+  assert.doesNotMatch(await page.evaluate(() => terminalText()), /\^V/);
+  assert.match(await page.locator('#keys').textContent(), /Ctrl\+V: beillesztés/);
+  await context.close();
+});
+
+// Where the line being typed stands, and the keys under the terminal, in
+// the window's own pixels.
+const inView = page => page.evaluate(() => {
+  const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+  const {rows, cursor} = pageState();
+  const cell = screen.height / rows;
+  const keys = document.querySelector('.touch-keys').getBoundingClientRect();
+  return {cursorTop: screen.top + cursor.y * cell, cursorBottom: screen.top + (cursor.y + 1) * cell,
+          keysTop: keys.top, keysBottom: keys.bottom, height: window.innerHeight, rows,
+          scrollWidth: document.documentElement.scrollWidth, width: window.innerWidth};
+});
+
+for (const [what, size] of [
+  ['at 200% zoom (640×450)', {viewport: {width: 640, height: 450}, deviceScaleFactor: 2}],
+  ['on a phone on its side (844×390)', {viewport: {width: 844, height: 390}, deviceScaleFactor: 3, isMobile: true, hasTouch: true}],
+]) {
+  test(`${what}: the line being typed and the keys under the terminal are on the screen`, async () => {
+    const {page, errors} = await open('sqmult', size);
+    for (const line of ['', '5', '13']) {
+      await untilWaiting(page);
+      if (line) await page.keyboard.type(line);
+      await drawn(page);
+      const now = await inView(page);
+      assert.ok(now.cursorTop >= 0 && now.cursorBottom <= now.height,
+                `typing ${JSON.stringify(line)}: the line stands from ${now.cursorTop} to ${now.cursorBottom} px of ${now.height}`);
+      assert.ok(now.keysTop >= 0 && now.keysBottom <= now.height,
+                `the keys stand from ${now.keysTop} to ${now.keysBottom} px of ${now.height}`);
+      assert.ok(now.scrollWidth <= now.width, `the page is ${now.scrollWidth} px wide`);
+      await page.keyboard.press('Enter');
+    }
+    // What does not fit in the rows there is stays in the terminal's scrollback.
+    assert.match(await page.evaluate(() => terminalText()), /^ \*{20,} *$/m);
+    if (size.viewport.height < 400) assert.ok((await inView(page)).rows < 25);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
+
+test('at 320 px the font stays legible: the terminal scrolls sideways in its frame, to the cursor and by a finger',
+     async () => {
+  const {page, errors} = await open('sqmult', {viewport: {width: 320, height: 640}, deviceScaleFactor: 2,
+                                               isMobile: true, hasTouch: true});
+  await answerAll(page, ['', '5', '13', '7']);
+  await untilWaiting(page);
+  const frame = () => page.evaluate(() => {
+    const box = document.getElementById('screen');
+    return {scrollLeft: box.scrollLeft, scrollWidth: box.scrollWidth, clientWidth: box.clientWidth,
+            page: document.documentElement.scrollWidth, font: pageState().fontSize};
+  });
+  let now = await frame();
+  assert.ok(now.font >= 7.5, `the font is ${now.font} px`);
+  assert.ok(now.page <= 320, `the page is ${now.page} px wide`);
+  assert.ok(now.scrollWidth > now.clientWidth, 'the terminal is wider than its frame');
+  // The report's name typed far to the right (from column 53 on, to 75):
+  // the frame follows the cursor.
+  await page.keyboard.type('jegyzokonyv-hosszu.txt');
+  await drawn(page);
+  const cursor = await page.evaluate(() => {
+    const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+    const frame = document.getElementById('screen').getBoundingClientRect();
+    const x = screen.left + pageState().cursor.x * screen.width / 80;
+    return {x, left: frame.left, right: frame.right};
+  });
+  assert.ok(cursor.x >= cursor.left && cursor.x <= cursor.right, `the cursor at ${cursor.x} px, the frame from ${cursor.left} to ${cursor.right}`);
+  // A finger moves the frame back.
+  now = await frame();
+  assert.ok(now.scrollLeft > 0);
+  const box = await page.locator('#screen').boundingBox();
+  const cdp = await page.context().newCDPSession(page);
+  const y = box.y + box.height / 2;
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: 60, y}]});
+  for (const x of [100, 140, 180, 220, 260]) await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [{x, y}]});
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  assert.ok((await frame()).scrollLeft < now.scrollLeft, 'the frame moved with the finger');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+const axeViolations = async page => (await new AxeBuilder({page}).analyze()).violations
+  .map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`);
+
+test('axe-core finds no violation at 320, 390, 768 and 1280 px, light and dark: the landing page, during a run, after it',
+     async () => {
+  const {page} = await open('', {viewport: {width: 1280, height: 800}});
+  const everywhere = async when => {
+    for (const colorScheme of ['light', 'dark']) {
+      await page.emulateMedia({colorScheme});
+      for (const width of [320, 390, 768, 1280]) {
+        await page.setViewportSize({width, height: 800});
+        await drawn(page);
+        assert.deepEqual(await axeViolations(page), [], `${when} at ${width} px, ${colorScheme}`);
+      }
+    }
+  };
+  await everywhere('the landing page');
+  await page.getByRole('button', {name: /^sqmult/}).click();
+  await answerAll(page, ['', '5']);
+  await untilWaiting(page);
+  await everywhere('during a run');
+  await answerAll(page, ['13', '7', 'rep.txt', '', '']);
+  await finished(page);
+  await everywhere('after the run');
+  await page.close();
+});
+
+test('the manual pages: Hungarian, a phone\'s viewport, a main landmark, a way back; axe-core finds nothing', async () => {
+  for (const [program] of workedExamples) {
+    const context = await browser.newContext({viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true,
+                                              deviceScaleFactor: 2});
+    const page = await context.newPage();
+    await page.goto(`${address}man/${program}.html`);
+    assert.equal(await page.getAttribute('html', 'lang'), 'hu');
+    assert.match(await page.getAttribute('meta[name="viewport"]', 'content'), /width=device-width/);
+    assert.equal(await page.getByRole('main').count(), 1);
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 390), `${program}'s manual scrolls sideways`);
+    for (const colorScheme of ['light', 'dark']) {
+      await page.emulateMedia({colorScheme});
+      assert.deepEqual(await axeViolations(page), [], `${program}'s manual, ${colorScheme}`);
+    }
+    await page.getByRole('link', {name: /^← Vissza a programokhoz/}).click();
+    await page.waitForURL(address);
+    await page.getByRole('button', {name: /^sqmult/}).waitFor();
+    await context.close();
+  }
+});
+
+test('Back returns to the list: after a run at once, during a run once the student says so', async () => {
+  const {page} = await open('');
+  const dialogs = [];
+  let answer = 'dismiss';
+  page.on('dialog', dialog => {
+    dialogs.push(dialog.type());
+    dialog[answer]();
+  });
+  await page.getByRole('button', {name: /^sqmult/}).click();
+  await answerAll(page, ['']);
+  await untilWaiting(page);
+  assert.equal(page.url(), address + '?program=sqmult');
+  let asked = page.waitForEvent('dialog');
+  await page.goBack();
+  await asked;
+  assert.deepEqual(dialogs, ['confirm']);
+  await page.waitForURL(address + '?program=sqmult');
+  assert.equal((await state(page)).running, true, 'not said so: the run goes on');
+  assert.equal(await page.locator('#run').isVisible(), true);
+  answer = 'accept';
+  asked = page.waitForEvent('dialog');
+  await page.goBack();
+  await asked;
+  await page.waitForURL(address);
+  await page.locator('#run').waitFor({state: 'hidden'});
+  assert.deepEqual(dialogs, ['confirm', 'confirm']);
+  assert.equal((await state(page)).status, 'A futás megszakítva (Ctrl+C).');
+  assert.equal(await page.locator('#run').isHidden(), true);
+  assert.equal(await page.locator('#help-remdiv').isVisible(), true, 'the list with every program\'s help');
+  assert.equal((await focused(page)).what, 'sqmult', 'the focus on the program it came from');
+  // Forward: the run as it was left; Back again, no question, as it has ended.
+  await page.goForward();
+  await page.waitForURL(address + '?program=sqmult');
+  await untilShown(page, /\^C *$/);
+  await page.goBack();
+  await page.waitForURL(address);
+  assert.deepEqual(dialogs, ['confirm', 'confirm']);
+  await page.close();
+  // A run started by its address has the list behind it too.
+  const direct = await open('trialdiv');
+  await untilWaiting(direct.page);
+  await direct.page.goBack();
+  await direct.page.waitForURL(address);
+  assert.equal(await direct.page.locator('#help-trialdiv').isVisible(), true);
+  await direct.page.close();
+});
+
+test('a dark page where the system is dark, the terminal black as a console; no blinking under reduced motion; ' +
+     'the program in the title', async () => {
+  const look = page => page.evaluate(() => ({
+    page: getComputedStyle(document.body).backgroundColor,
+    terminal: getComputedStyle(document.querySelector('.xterm-viewport, .xterm-screen').closest('#terminal')).backgroundColor,
+    blinking: pageState().blinking,
+    title: document.title,
+  }));
+  const brightness = colour => colour.match(/\d+/g).slice(0, 3).map(Number).reduce((sum, value) => sum + value, 0) / 3;
+  const dark = await open('sqmult', {colorScheme: 'dark', reducedMotion: 'reduce'});
+  await untilWaiting(dark.page);
+  let now = await look(dark.page);
+  assert.ok(brightness(now.page) < 60, `the dark page is ${now.page}`);
+  assert.equal(now.terminal, 'rgb(0, 0, 0)');
+  assert.equal(now.blinking, false);
+  assert.equal(now.title, 'sqmult – Számelmélet és polinomok');
+  const light = await open('trialdiv', {colorScheme: 'light', reducedMotion: 'no-preference'});
+  await untilWaiting(light.page);
+  now = await look(light.page);
+  assert.ok(brightness(now.page) > 200, `the light page is ${now.page}`);
+  assert.equal(now.terminal, 'rgb(0, 0, 0)');
+  assert.equal(now.blinking, true);
+  assert.equal(now.title, 'trialdiv – Számelmélet és polinomok');
+  await light.page.goto(address);
+  assert.equal(await light.page.title(), 'Számelmélet és polinomok – öt program a böngészőben');
+  await dark.page.close();
+  await light.page.close();
+});
+
+test('a screen reader hears the answers typed; after the run the keys that did nothing are disabled', async () => {
+  const {page} = await open('sqmult');
+  const cdp = await page.context().newCDPSession(page);
+  const tree = async () => (await cdp.send('Accessibility.getFullAXTree')).nodes.filter(node => !node.ignored);
+  await answerAll(page, ['', '5', '13']);
+  await untilWaiting(page);
+  await page.waitForFunction(() => /m \(<2\*10\^9\) :=/.test(document.getElementById('reader').textContent));
+  const log = await page.locator('#reader p').allTextContents();
+  assert.ok(log.includes('u := 5') && log.includes('k := 13'), `the log: ${JSON.stringify(log.slice(-6))}`);
+  const names = (await tree()).map(node => node.name?.value || '');
+  assert.ok(names.includes('u := 5'), 'the answer in the accessibility tree');
+  for (const key of ['Enter', 'Megszakítás', 'Bemenet vége']) assert.equal(await page.getByRole('button', {name: new RegExp(`^${key}`)}).isEnabled(), true);
+  await answerAll(page, ['7', '', '']);
+  await finished(page);
+  for (const key of ['Enter', 'Megszakítás', 'Bemenet vége']) {
+    assert.equal(await page.getByRole('button', {name: new RegExp(`^${key}`)}).isDisabled(), true, `${key} after the run`);
+  }
+  const input = (await tree()).find(node => node.name?.value === 'A program bemenete: írja be a választ, majd Enter');
+  assert.ok(input.properties.some(p => p.name === 'disabled' && p.value.value === true), 'the input after the run');
+  await page.close();
+});
+
+test('a long session says how many pages it prints before it prints them', async () => {
+  const {page} = await open('trialdiv');
+  const dialogs = [];
+  page.on('dialog', dialog => {
+    dialogs.push(dialog.message());
+    dialog.dismiss();
+  });
+  await answerAll(page, ['', '100000007', '', '']);  // a prime: every trial divisor up to 10 000 is a line
+  await finished(page);
+  await page.getByRole('button', {name: 'Nyomtatás'}).click();
+  assert.equal(dialogs.length, 1);
+  const said = Number(/körülbelül (\d+) A4-es oldal/.exec(dialogs[0])?.[1]);
+  // As printed (the page's own size, A4 where none is set).
+  const pdf = join(mkdtempSync(join(tmpdir(), 'printed-')), 'printed.pdf');
+  writeFileSync(pdf, await page.pdf({format: 'A4', preferCSSPageSize: true}));
+  const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync('pdfinfo', [pdf], {encoding: 'utf8'}))[1]);
+  assert.ok(pages > 10 && Math.abs(said - pages) <= pages / 10, `said ${said} pages, printed ${pages}`);
+  await page.close();
+  // A short one prints at once.
+  const short = (await open('trialdiv')).page;
+  short.on('dialog', dialog => {
+    dialogs.push(dialog.message());
+    dialog.dismiss();
+  });
+  await answerAll(short, ['', '12', '', '']);
+  await finished(short);
+  await short.evaluate(() => { window.print = () => { window.printed = true; }; });
+  await short.getByRole('button', {name: 'Nyomtatás'}).click();
+  assert.equal(await short.evaluate(() => window.printed), true);
+  assert.equal(dialogs.length, 1);
+  await short.close();
+});
+
+// The link of a run: the program and the keys typed, each Enter as %0A.
+const linkFor = (program, lines) => `${address}?program=${program}&answers=${encodeURIComponent(lines.map(l => `${l}\n`).join(''))}`;
+
+test('a link starts a run and types its answers as typed; the run\'s link, copied, brings the whole run back', async () => {
+  const context = await browser.newContext({acceptDownloads: true, viewport: {width: 1000, height: 720},
+                                            permissions: ['clipboard-read', 'clipboard-write']});
+  const fixture = readFixture('sqmult', 'worked_example_with_report');
+  const opened = async link => {
+    const page = await context.newPage();
+    await page.addInitScript(() => { window.keepConsoleBytes = true; });
+    await page.goto(link);
+    await page.locator('.xterm-helper-textarea').focus();
+    return page;
+  };
+  // The first three answers from the link, the rest typed.
+  let page = await opened(linkFor('sqmult', fixture.typed.slice(0, 3)));
+  await untilWaiting(page);
+  await untilShown(page, /^u := 5\nk := 13\nm \(<2\*10\^9\) := *$/);
+  assert.equal((await state(page)).status, 'Fut: sqmult (a linkből 3 válasz beírva)');
+  await answerAll(page, fixture.typed.slice(3));
+  await finished(page);
+  assertMatches(await page.evaluate(() => consoleBytes()), fixture.console, 'the console');
+  assertMatches([...await downloaded(page, 'rep.txt')], fixture.reports[0].bytes, 'the report');
+  await page.getByRole('button', {name: 'A futás linkje'}).click();
+  const link = linkFor('sqmult', fixture.typed);
+  await page.waitForFunction(expected => navigator.clipboard.readText().then(text => text === expected), link);
+  assert.equal(await page.locator('#link-note a').textContent(), link);
+  const screen = await rowsOnScreen(page);
+  await page.close();
+  // The link copied: the same run, every answer typed where it was.
+  page = await opened(link);
+  await finished(page);
+  assertMatches(await page.evaluate(() => consoleBytes()), fixture.console, 'the console of the copied link');
+  assert.deepEqual(await rowsOnScreen(page), screen);
+  assertMatches([...await downloaded(page, 'rep.txt')], fixture.reports[0].bytes, 'the report of the copied link');
+  await page.close();
+  // A last line without its Enter is typed and left to the student.
+  page = await opened(`${address}?program=sqmult&answers=%0A5%0A1`);
+  await untilWaiting(page);
+  await untilShown(page, /^k := 1 *$/);
+  await typeLine(page, '3');
+  await untilWaiting(page);
+  await untilShown(page, /^k := 13\nm \(<2\*10\^9\) := *$/);
+  await context.close();
+});
+
+test('a link that does not fit says why in Hungarian and starts nothing', async () => {
+  const cases = [
+    [`?program=sqmult&answers=${'1'.repeat(2000)}`, /^Ez a link nem indít el futást: túl hosszú \(\d+ karakter\), .*2000 karakteres/],
+    ['?program=factor&answers=%0A12%0A', /^Ez a link nem indít el futást: „factor” nevű program nincs az oldalon\. Az oldal programjai: sqmult, remdiv/],
+    ['?program=factor', /„factor” nevű program nincs az oldalon/],
+    ['?answers=%0A5%0A', /nem nevezi meg a programot \(program=…\)/],
+    ['?program=sqmult&answers=%0A5%E2%82%AC%0A', /a 2\. válaszban a „€” nem a 852-es kódlap betűje/],
+    ['?program=sqmult&answers=%0A5%03%0A', /a 2\. válaszban Ctrl\+C áll; egy link csak/],
+  ];
+  for (const [query, said] of cases) {
+    const page = await browser.newPage();
+    await page.goto(address + query);
+    await page.waitForFunction(() => window.pageState && document.getElementById('notice').textContent !== '');
+    assert.match(await page.locator('#notice').textContent(), said, query);
+    assert.equal(await page.locator('#run').isHidden(), true, `${query}: no terminal`);
+    assert.equal((await state(page)).running, false, `${query}: no run`);
+    assert.equal(await page.title(), 'Számelmélet és polinomok – öt program a böngészőben');
+    await page.close();
+  }
+  // A run whose link would be too long says so when asked for it.
+  const {page} = await open('sqmult');
+  await untilWaiting(page);
+  await page.keyboard.insertText('x'.repeat(2000));
+  await page.keyboard.press('Enter');
+  await untilWaiting(page);
+  await page.getByRole('button', {name: 'A futás linkje'}).click();
+  assert.match(await page.locator('#link-note').textContent(), /^A futás linkje túl hosszú lenne \(\d+ karakter;/);
   await page.close();
 });

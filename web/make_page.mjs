@@ -27,10 +27,10 @@ if (!manuals.length) {
 let html = readFileSync(join(sourceFolder, 'web/page/index.html'), 'utf8');
 for (const manual of manuals) {
   const [program, language] = manual.split('=');
-  const link = `<a class="manual" href="man/${program}.html">`;
+  const link = `<a class="manual" href="man/${program}.html" target="_blank">`;
   const mark = `<!--manual-language:${program}-->`;
   if (!html.includes(link) || !html.includes(mark)) throw new Error(`index.html has no manual link for ${program}`);
-  html = html.replace(link, `<a class="manual" href="man/${program}.html" hreflang="${language}">`)
+  html = html.replace(link, `<a class="manual" href="man/${program}.html" target="_blank" hreflang="${language}">`)
     .replace(mark, language === 'hu' ? '' : ' (angol nyelvű)');
 }
 // The programs, as the page's buttons offer them, for the script that starts

@@ -7,7 +7,7 @@
 set(BROWSER_SCREENSHOTS "" CACHE PATH "Where the browser test leaves a screenshot of each program's page")
 add_test(NAME browser_page
   COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/browser_test.mjs ${page_dir} ${npm_dir} ${BROWSER_SCREENSHOTS})
-set_tests_properties(browser_page PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS browser)
+set_tests_properties(browser_page PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS browser)
 
 # Every transcript of every program, run on its node form by the transcript
 # harness: a test node.<program>.<fixture> each.

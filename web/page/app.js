@@ -2,6 +2,8 @@
 // (xterm.js) with the console's line editing, the report file offered for
 // download with the bytes the program wrote and as a UTF-8 copy, the session
 // kept for saving and printing, and the program's lines for a screen reader.
+// Runs follow one another in the terminal as on a console, each below the
+// last; a link can start a run and type its answers (?program=&answers=).
 import {Terminal} from './xterm.mjs';
 import {CP852_HIGH} from './cp852.js';
 
@@ -34,18 +36,22 @@ function byteOf(character) {
 
 const runArea = document.getElementById('run');
 const screenBox = document.getElementById('screen');
+const touchKeys = document.querySelector('.touch-keys');
 const statusLine = document.getElementById('status');
 const downloads = document.getElementById('downloads');
 const restart = document.getElementById('restart');
+const linkNote = document.getElementById('link-note');
+const notice = document.getElementById('notice');
 const reader = document.getElementById('reader');
 const printout = document.getElementById('printout');
+const listTitle = document.title;
 
 // The session: everything the terminal showed, the program's lines and the
-// lines typed, as text. Its first lines and its last ones are kept; in a
-// long trace the middle goes, said so where it was, so that memory stays
-// bounded however long the run. The text is kept in the pieces it came in,
-// not line by line, so that a trace of millions of lines costs no more than
-// its pieces.
+// lines typed, as text, every run of the page's life one after the other.
+// Its first lines and its last ones are kept; in a long trace the middle
+// goes, said so where it was, so that memory stays bounded however long the
+// run. The text is kept in the pieces it came in, not line by line, so that
+// a trace of millions of lines costs no more than its pieces.
 function linesIn(text) {
   let count = 0;
   for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) count++;
@@ -59,8 +65,10 @@ class Session {
     this.tail = [];  // {text, lines}
     this.tailCount = 0;
     this.dropped = 0;
+    this.changes = 0;  // pieces added so far, for whether it has been saved since
   }
   add(text) {
+    this.changes++;
     if (this.headCount < Session.headLines) {
       let at = -1;
       while (this.headCount < Session.headLines && (at = text.indexOf('\n', at + 1)) >= 0) this.headCount++;
@@ -100,13 +108,14 @@ Session.tailLines = 20000;
 // The program's lines for a screen reader: a log that gets every line
 // while the output comes at reading pace, and, when a trace floods it, the
 // last few lines with the count of those passed over. The prompt the program
-// waits at is read at once.
+// waits at is read at once, and with Enter the answer typed to it.
 const readerLimit = 200;  // lines kept in the log
 const readerBatch = 40;  // lines added at most each time
 let readerLines = [];
 let readerSkipped = 0;
 let readerPartial = '';
 let readerTimer = 0;
+let promptItem = null;  // the log's line of the prompt the program waits at
 
 function toReader(text) {
   // Only the last lines of a piece can be read: the rest are counted.
@@ -134,34 +143,45 @@ function toReader(text) {
   if (!readerTimer) readerTimer = setTimeout(flushReader, 250);
 }
 
+function toLog(line) {
+  const item = document.createElement('p');
+  item.textContent = line;
+  reader.append(item);
+  while (reader.childElementCount > readerLimit) reader.firstElementChild.remove();
+  return item;
+}
+
 function flushReader(withPrompt) {
   clearTimeout(readerTimer);
   readerTimer = 0;
   const lines = [];
   if (readerSkipped) lines.push(`(${readerSkipped} sor kihagyva)`);
   lines.push(...readerLines.filter(line => line.trim() !== ''));
+  readerLines = [];
+  readerSkipped = 0;
+  for (const line of lines) toLog(line);
+  if (lines.length) promptItem = null;
   if (withPrompt && readerPartial.trim() !== '') {
-    lines.push(readerPartial);
+    promptItem = toLog(readerPartial);
     readerPartial = '';
   }
-  readerLines = [];
-  readerSkipped = 0;
-  for (const line of lines) {
-    const item = document.createElement('p');
-    item.textContent = line;
-    reader.append(item);
-  }
-  while (reader.childElementCount > readerLimit) reader.firstElementChild.remove();
 }
 
-// A new run's log starts empty.
-function clearReader() {
-  clearTimeout(readerTimer);
-  readerTimer = 0;
-  reader.replaceChildren();
-  readerLines = [];
-  readerSkipped = 0;
+// The answer typed with Enter, read back as the screen shows it: its
+// prompt and what was typed, in the place of the prompt's own line. Enter
+// alone adds nothing.
+function readAnswer(typed) {
+  flushReader(false);
+  let prompt = readerPartial;
   readerPartial = '';
+  const item = promptItem;
+  promptItem = null;
+  if (typed === '') return;
+  if (!prompt && item && item === reader.lastElementChild) {
+    prompt = item.textContent;
+    item.remove();
+  }
+  toLog(prompt + typed);
 }
 
 let terminal = null;
@@ -173,10 +193,17 @@ let files = new Map();  // path -> {bytes, length}: what the run wrote to files
 let undownloaded = 0;  // reports offered and not yet downloaded
 let line = [];  // the line being typed: {byte, width} per letter
 let waiting = false;  // the program waits for a line
-let session = new Session();
+const session = new Session();
+let savedAt = 0;  // the session's changes when it was last saved
 let shownCount = 0;  // console bytes the terminal has shown in this run
 let workerMemory = 0;  // the program's memory, in bytes
 let firstPromptAt = 0;  // when the first prompt was on the screen, in ms since the page was opened
+// The last run, going on or ended: its program, its number among the
+// page's runs, the answers it was given (the keys its link holds: each line
+// with its Enter or its Ctrl+D) and the answers of the link that started
+// it still to be typed.
+let run = null;
+let runCount = 0;
 // Every byte the program wrote to the console, kept only when the browser
 // test asks for it (window.keepConsoleBytes) before the page loads.
 let output = [];
@@ -192,6 +219,12 @@ function say(text) {
   statusLine.textContent = text;
 }
 
+// Without blinking where the system asks for reduced motion.
+const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+reducedMotion.addEventListener('change', () => {
+  if (terminal) terminal.options.cursorBlink = !reducedMotion.matches;
+});
+
 function createTerminal() {
   Terminal.strings.promptLabel = 'A program bemenete';
   Terminal.strings.tooMuchOutput = 'Túl sok kimenet, nem olvasható fel';
@@ -199,7 +232,7 @@ function createTerminal() {
     cols: 80,
     rows: 25,
     scrollback: 10000,
-    cursorBlink: true,
+    cursorBlink: !reducedMotion.matches,
     fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Consolas, Menlo, monospace',
     fontSize: 15,
   });
@@ -209,12 +242,27 @@ function createTerminal() {
   input.setAttribute('aria-describedby', 'keys');
   terminal.attachCustomKeyEventHandler(keyEvent);
   terminal.onData(typedKeys);
-  new ResizeObserver(fitFont).observe(screenBox);
-  fitFont();
+  new ResizeObserver(fitTerminal).observe(screenBox);
+  window.addEventListener('resize', fitTerminal);
+  panSideways();
+  fitTerminal();
 }
 
-// All 80 columns in the width there is: on a narrow screen the font shrinks
-// (down to what is still legible), never below it the page scrolls sideways.
+// The terminal in the room there is. All 80 columns in the width: on a
+// narrow screen the font shrinks, down to the smallest legible size, and
+// below that width the terminal's frame scrolls sideways (the page never
+// does). As many of its 25 rows as leave the keys under it on the screen
+// too, at least a few: the rest are in its scrollback.
+const smallestFont = 7.5;
+const fewestRows = 8;
+
+function fitTerminal() {
+  if (!terminal || runArea.hidden) return;
+  fitFont();
+  fitRows();
+  scrollableByKeyboard(screenBox, !running);
+}
+
 function fitFont() {
   const available = screenBox.clientWidth - 10;
   const width = () => terminal.element.querySelector('.xterm-screen').getBoundingClientRect().width;
@@ -224,7 +272,7 @@ function fitFont() {
     if (!now) return;
     let fitted = Math.floor(size * available / now * 4) / 4;
     if (now > available && fitted >= size) fitted = size - 0.25;
-    fitted = Math.max(5, Math.min(15, fitted));
+    fitted = Math.max(smallestFont, Math.min(15, fitted));
     if (fitted === size) return;
     terminal.options.fontSize = fitted;
     if (fitted > size && width() > available) {
@@ -234,12 +282,81 @@ function fitFont() {
   }
 }
 
+function fitRows() {
+  const screen = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+  if (!screen.height) return;
+  const cell = screen.height / terminal.rows;
+  const keys = touchKeys.getBoundingClientRect().height;
+  const room = window.innerHeight - keys - 36;  // the frame, the keys' margins, a scrollbar
+  const rows = Math.max(fewestRows, Math.min(25, Math.floor(room / cell)));
+  if (rows !== terminal.rows) terminal.resize(80, rows);
+  // The place kept for 25 rows from the first paint, or the terminal's own
+  // height, with the scrollbar of a frame that scrolls sideways.
+  const sideways = screenBox.scrollWidth > screenBox.clientWidth;
+  const bar = screenBox.offsetHeight - screenBox.clientHeight;
+  screenBox.style.height = rows < 25 || sideways ? `${Math.ceil(cell * rows) + 8 + bar}px` : '';
+}
+
+// A frame that scrolls sideways (the terminal on a narrow screen, a worked
+// example) is a stop of the Tab order where nothing in it is, so that the
+// keyboard can scroll it too.
+function scrollableByKeyboard(element, alone = true) {
+  if (alone && element.scrollWidth > element.clientWidth) element.tabIndex = 0;
+  else element.removeAttribute('tabindex');
+}
+const examples = document.querySelectorAll('pre.example');
+const examplesObserver = new ResizeObserver(() => examples.forEach(example => scrollableByKeyboard(example)));
+examples.forEach(example => examplesObserver.observe(example));
+
+// A finger moves the terminal's frame sideways: the terminal takes a
+// touch's moves for its own scrolling, up and down, and keeps them from
+// the browser.
+function panSideways() {
+  let from = null;
+  screenBox.addEventListener('touchstart', event => {
+    from = event.touches.length === 1 ? {x: event.touches[0].clientX, left: screenBox.scrollLeft} : null;
+  }, {passive: true});
+  screenBox.addEventListener('touchmove', event => {
+    if (from && event.touches.length === 1) screenBox.scrollLeft = from.left - (event.touches[0].clientX - from.x);
+  }, {passive: true});
+}
+
+// The line being typed and the keys under the terminal on the screen: the
+// page scrolls to them (the whole terminal with them where it fits), and
+// the terminal's frame, where it scrolls sideways, to the cursor.
+function keepInView() {
+  if (!terminal || runArea.hidden) return;
+  const view = window.visualViewport || {offsetTop: 0, height: window.innerHeight};
+  const screen = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+  const cellHeight = screen.height / terminal.rows;
+  const cellWidth = screen.width / terminal.cols;
+  const buffer = terminal.buffer.active;
+  const cursorTop = screen.top + buffer.cursorY * cellHeight;
+  const keysBottom = touchKeys.getBoundingClientRect().bottom;
+  let want = {top: screenBox.getBoundingClientRect().top, bottom: keysBottom};
+  if (want.bottom - want.top > view.height) want = {top: cursorTop, bottom: keysBottom};
+  if (want.bottom - want.top > view.height) want = {top: cursorTop - cellHeight, bottom: cursorTop + 2 * cellHeight};
+  let by = 0;
+  if (want.bottom > view.offsetTop + view.height) by = Math.ceil(want.bottom - (view.offsetTop + view.height));
+  if (want.top - by < view.offsetTop) by = Math.floor(want.top - view.offsetTop);
+  if (by) window.scrollBy(0, by);
+  if (screenBox.scrollWidth > screenBox.clientWidth) {
+    const frame = screenBox.getBoundingClientRect();
+    const cursorLeft = screen.left + buffer.cursorX * cellWidth;
+    if (cursorLeft + 2 * cellWidth > frame.right) screenBox.scrollLeft += cursorLeft + 2 * cellWidth - frame.right;
+    else if (cursorLeft - 2 * cellWidth < frame.left) screenBox.scrollLeft -= frame.left - (cursorLeft - 2 * cellWidth);
+  }
+}
+
 // Keys the terminal leaves to the page: Tab and Shift+Tab move the focus on,
-// as everywhere else; Ctrl+C with text selected copies it (the browser's
-// copy, which the terminal fills with the selection) and so does
-// Ctrl+Shift+C always; Ctrl+C without a selection interrupts.
+// as everywhere else; Ctrl+V and Cmd+V paste, as in any text field (the
+// browser's paste, which the terminal types); Ctrl+C with text selected
+// copies it (the browser's copy, which the terminal fills with the
+// selection) and so does Ctrl+Shift+C always; Ctrl+C without a selection
+// interrupts.
 function keyEvent(event) {
   if (event.key === 'Tab') return false;
+  if ((event.ctrlKey || event.metaKey) && !event.altKey && event.code === 'KeyV') return false;
   if (event.ctrlKey && !event.altKey && !event.metaKey && event.code === 'KeyC') {
     if (event.type !== 'keydown') return false;
     if (event.shiftKey) {
@@ -311,21 +428,16 @@ function downloadLink(name, blob, description) {
   return [link, note];
 }
 
-function clearDownloads() {
-  for (const link of downloads.querySelectorAll('a')) URL.revokeObjectURL(link.href);
-  downloads.replaceChildren();
-  undownloaded = 0;
-}
-
 // Each report as the program wrote it, in code page 1250 for the teacher's
 // tools, and a UTF-8 copy, which any editor shows with the right letters.
+// The reports of earlier runs stay offered above those of the last.
 function offerFiles() {
-  clearDownloads();
   for (const [path, file] of files) {
     const name = path.split('/').pop();
     const bytes = file.bytes.subarray(0, file.length);
     const utf8 = new TextEncoder().encode(new TextDecoder('windows-1250').decode(bytes));
     const item = document.createElement('li');
+    if (run.number > 1) item.append(`${run.number}. futás (${run.program}): `);
     item.append('A jegyzőkönyv: ',
                 ...downloadLink(name, new Blob([bytes], {type: 'application/octet-stream'}),
                                 ` (${file.length} bájt, 1250-es kódlap, CR LF sorvégek, ahogy a program írta), `),
@@ -346,36 +458,114 @@ function endedWith(code) {
   return `A program véget ért (kilépési kód: ${code}).`;
 }
 
+// The keys that stand for the terminal's (Enter, Ctrl+C, Ctrl+D) and the
+// terminal's input take part only while a program runs; after the run they
+// leave the Tab order. Where the focus was on one of them, it goes to the
+// status, which says how the run ended, and a key pressed there does nothing.
+function runControls(on) {
+  const input = terminal.textarea;
+  if (on) {
+    input.removeAttribute('tabindex');
+    input.removeAttribute('aria-disabled');
+  } else {
+    input.tabIndex = -1;
+    input.setAttribute('aria-disabled', 'true');
+  }
+  const focused = document.activeElement;
+  for (const button of touchKeys.querySelectorAll('button')) button.disabled = !on;
+  if (!on && focused && focused.disabled) statusLine.focus();
+  scrollableByKeyboard(screenBox, !on);
+}
+
 function ended(text) {
   running = null;
   worker = null;
   line = [];
   waiting = false;
   flushReader(true);
+  if (run.replay.length) {
+    const unread = run.replay.length;
+    run.replay = [];
+    text += ` A link utolsó ${unread} válaszát a program már nem kérte.`;
+  }
   say(text);
   offerFiles();
   restart.hidden = false;
-  restart.focus();
+  runControls(false);
+  terminal.write('\x1b[?25l');  // no cursor where nothing can be typed
 }
 
-// A run going on or a report not downloaded is thrown away only when the
-// student says so.
-function mayDiscard() {
-  if (!running && undownloaded === 0) return true;
-  return window.confirm(running
-    ? 'A program még fut: ha most kilép, a futás és a jegyzőkönyve elvész. Folytatja?'
-    : 'A jegyzőkönyvet még nem töltötte le: ha most kilép, elvész. Folytatja?');
+// A run going on ends only when the student says so; what it has shown
+// stays in the terminal and in the session either way.
+function mayInterrupt() {
+  if (!running) return true;
+  if (!window.confirm('A program még fut: ha most kilép belőle, a futás megszakad (mint Ctrl+C-re), de ami a ' +
+                      'képernyőn van, megmarad. Folytatja?')) return false;
+  interrupt();
+  return true;
+}
+// Leaving the page throws away a run going on, a report not downloaded and
+// a session not saved since its last change: the browser asks first.
+function unsaved() {
+  return running !== null || undownloaded > 0 || session.changes > savedAt;
 }
 window.addEventListener('beforeunload', event => {
-  if (running || undownloaded > 0) {
+  if (unsaved()) {
     event.preventDefault();
     event.returnValue = '';
   }
 });
 
-function start(program) {
+// The page shows either the list of programs with their help, or a run
+// (the last one, going on or ended) with its program's help alone. Each is
+// an entry of the browser's history: Back from a run returns to the list.
+function showRun(program) {
+  document.body.classList.add('running');
+  runArea.hidden = false;
+  for (const button of document.querySelectorAll('#programs button'))
+    button.setAttribute('aria-pressed', String(button.dataset.program === program));
+  for (const help of document.querySelectorAll('.help'))
+    help.classList.toggle('current', help.id === 'help-' + program);
+  document.title = `${program} – ${listTitle.split(' – ')[0]}`;
+  fitTerminal();
+}
+
+function showList() {
+  const from = runArea.contains(document.activeElement) && document.querySelector(`#programs button[data-program="${runProgram}"]`);
+  document.body.classList.remove('running');
+  runArea.hidden = true;
+  if (from) from.focus();  // the focus, which was in the run, on its program in the list
+  for (const button of document.querySelectorAll('#programs button')) button.removeAttribute('aria-pressed');
+  for (const help of document.querySelectorAll('.help')) help.classList.remove('current');
+  document.title = listTitle;
+}
+
+const listAddress = () => location.pathname;
+const runAddress = program => `${location.pathname}?program=${program}`;
+
+// The address says which: a program named in it, its run (a jump to a
+// place in the page, as the skip link's, changes nothing).
+window.addEventListener('popstate', () => {
+  const asked = new URLSearchParams(location.search).get('program');
+  if (programs.includes(asked)) {
+    if (terminal && runProgram === asked) showRun(asked);
+    else start(asked);
+  } else if (location.protocol !== 'file:') {
+    if (!mayInterrupt()) {
+      history.pushState({view: 'run'}, '', runAddress(running));  // back to the run, which goes on
+      terminal.focus();
+      return;
+    }
+    showList();
+  }
+});
+
+// Starts `program` below the runs before it; `answers`, from a link, are
+// typed at its questions one by one; `address` is its entry in the history.
+function start(program, answers = [], address = runAddress(program)) {
   if (location.protocol === 'file:') return;  // index.html has said how to serve the page
-  if (!terminal) {
+  const first = !terminal;
+  if (first) {
     runArea.hidden = false;
     createTerminal();
   }
@@ -387,39 +577,47 @@ function start(program) {
   toShow = [];
   inTerminal = 0;
   afterShown = null;
-  session = new Session();
   shownCount = 0;
   workerMemory = 0;
-  clearReader();
-  clearDownloads();
   restart.hidden = true;
-  terminal.reset();
-  document.body.classList.add('running');
-  for (const button of document.querySelectorAll('#programs button'))
-    button.setAttribute('aria-pressed', String(button.dataset.program === program));
-  for (const help of document.querySelectorAll('.help'))
-    help.classList.toggle('current', help.id === 'help-' + program);
-  history.replaceState(null, '', '?program=' + program);
+  linkNote.replaceChildren();
+  run = {program, number: ++runCount, given: [], replay: answers.slice()};
+  programsRun.add(program);
+  if (!first) {
+    // As on a console, the new run starts on a line of its own below the last.
+    terminal.write('\x1b[?25h');
+    flushReader(true);
+    const heading = `─── ${run.number}. futás: ${program} ───`;
+    const newLine = terminal.buffer.active.cursorX > 0 ? '\r\n' : '';
+    terminal.write(`${newLine}\r\n\x1b[2m${heading}\x1b[0m\r\n`, () => session.add(`${newLine}\r\n${heading}\r\n`));
+    toLog(heading);
+  }
+  if (history.state?.view === 'run') history.replaceState({view: 'run'}, '', address);
+  else history.pushState({view: 'run'}, '', address);
+  showRun(program);
   running = program;
   runProgram = program;
+  runControls(true);
   say(`Fut: ${program}`);
-  const run = nextRun && nextRun.program === program ? nextRun : window.prepareRun(program);
+  const prepared = nextRun && nextRun.program === program ? nextRun : window.prepareRun(program);
   nextRun = null;
-  const thisWorker = worker = run.worker;
+  const thisWorker = worker = prepared.worker;
   worker.onmessage = event => received(thisWorker, event.data);
   worker.onerror = event => {
     event.preventDefault();  // the runtime's own end of the run, after its exit message
   };
-  Promise.all([run.glue, run.module]).then(([glue, module]) => {
+  Promise.all([prepared.glue, prepared.module]).then(([glue, module]) => {
     if (worker === thisWorker) worker.postMessage({type: 'start', program, glue, module});
     offlineLater();
   }, failure => {
     if (worker !== thisWorker) return;
     worker.terminate();
+    run.replay = [];
     ended(`A program nem tölthető be (${failure.message}). Van hálózat? Egy sikeres látogatás után ` +
           'az oldal hálózat nélkül is működik.');
   });
   terminal.focus();
+  keepInView();
 }
 
 function received(from, message) {
@@ -443,8 +641,14 @@ function received(from, message) {
   } else if (message.type === 'waiting') {
     waiting = true;
     afterShownOnce(() => {
+      if (from !== worker) return;
       flushReader(true);
       if (!firstPromptAt) requestAnimationFrame(() => { firstPromptAt = performance.now(); });
+      if (run.replay.length) {
+        typedKeys(run.replay.shift(), true);
+        if (!run.replay.length && running) say(`Fut: ${run.program} (a linkből ${run.given.length} válasz beírva)`);
+      }
+      if (document.activeElement === terminal.textarea) keepInView();
     });
   } else if (message.type === 'exit') {
     afterShown = () => ended(endedWith(message.code));
@@ -466,13 +670,13 @@ function show() {
   while (inTerminal < (1 << 19) && toShow.length > 0) {
     const text = toShow.shift();
     const shownBy = worker;
-    const forSession = session;
+    const forRun = run;
     inTerminal += text.length;
     terminal.write(text, () => {
-      if (forSession !== session) return;  // a run since started again
-      inTerminal -= text.length;
       session.add(text);
-      if (shownBy !== worker) return;
+      if (forRun !== run) return;  // a run since started
+      inTerminal -= text.length;
+      if (shownBy !== worker) return;  // ended by Ctrl+C
       shownCount += text.length;
       toReader(text);
       shownBy.postMessage({type: 'shown', count: text.length});
@@ -493,10 +697,9 @@ function echo(text, forSession) {
     terminal.write(text);
     return;
   }
-  const into = session;
   terminal.write(text, () => {
-    into.add(forSession);
-    if (into === session && forSession.endsWith('\n')) readerPartial = '';
+    session.add(forSession);
+    if (forSession.endsWith('\n')) readAnswer(forSession.replace(/\r?\n$/, ''));
   });
 }
 
@@ -515,6 +718,12 @@ function typedText() {
   return line.map(letterText).join('');
 }
 
+// The line as its link holds it: each letter as typed, a control
+// character as itself.
+function typedKeysOf() {
+  return line.map(letter => String.fromCharCode(letter.width === 2 ? letter.byte : codeOfByte[letter.byte])).join('');
+}
+
 function erase(count) {
   for (let i = 0; i < count; i++) {
     const letter = line.pop();
@@ -527,13 +736,21 @@ function erase(count) {
 // program with Enter; Backspace takes back one letter, Ctrl+U the line;
 // Ctrl+D sends the line without a line end, and on an empty line ends the
 // input; Ctrl+C ends the run at once. Arrow and function keys do nothing.
-function typedKeys(data) {
+// While the answers of a link are being typed, the keyboard's wait (but
+// for Ctrl+C).
+function typedKeys(data, fromLink = false) {
   if (!running) return;
+  if (!fromLink && run.replay.length) {
+    if (data.includes('\x03')) interrupt();
+    return;
+  }
   for (let i = 0; i < data.length; i++) {
     const character = String.fromCodePoint(data.codePointAt(i));
     if (character.length === 2) i++;
     const code = character.codePointAt(0);
     if (character === '\r' || character === '\n') {
+      if (character === '\r' && data[i + 1] === '\n') i++;
+      run.given.push(typedKeysOf() + '\n');
       echo('\r\n', typedText() + '\r\n');
       send(line.map(letter => letter.byte).concat([10]));
       line = [];
@@ -542,6 +759,7 @@ function typedKeys(data) {
     } else if (character === '\x15') {
       erase(line.length);
     } else if (character === '\x04') {
+      run.given.push(typedKeysOf() + '\x04');
       if (line.length) echo('', typedText());
       if (line.length === 0) {
         waiting = false;
@@ -565,6 +783,7 @@ function typedKeys(data) {
       echo(letterText(letter));
     }
   }
+  if (!fromLink) keepInView();
 }
 
 function interrupt() {
@@ -577,40 +796,160 @@ function interrupt() {
 
 // The keys a phone's keyboard lacks, as buttons. A tap leaves the focus
 // (and so the phone's keyboard) in the terminal.
-for (const button of document.querySelectorAll('.touch-keys button')) {
+for (const button of touchKeys.querySelectorAll('button')) {
   button.addEventListener('pointerdown', event => event.preventDefault());
   button.addEventListener('click', () => typedKeys({enter: '\r', interrupt: '\x03', end: '\x04'}[button.dataset.key]));
+}
+
+// The session's file is named after the programs it holds.
+const programsRun = new Set();
+function sessionName() {
+  return `${[...programsRun].join('-')}-munkamenet.txt`;
 }
 
 function saveSession() {
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob([session.text()], {type: 'text/plain;charset=utf-8'}));
-  link.download = `${runProgram}-munkamenet.txt`;
+  link.download = sessionName();
   document.body.append(link);
   link.click();
   link.remove();
+  savedAt = session.changes;
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 document.getElementById('save').addEventListener('click', saveSession);
 
-// Printing prints the whole session, not the terminal's visible rows.
+// Printing prints the whole session, not the terminal's visible rows. A
+// long one is said in pages first (the printout's A4 page: 94 columns, 67
+// rows), so that a long trace does not print hundreds of them unasked;
+// Ctrl+P asks the same as the button.
+function printedPages(text) {
+  let rows = 0;
+  for (const row of text.split('\n')) rows += Math.max(1, Math.ceil(row.replace(/\r$/, '').length / 94));
+  return Math.ceil(rows / 67);
+}
+
+function printSession() {
+  const pages = printedPages(terminal ? session.text() : '');
+  if (pages > 10 && !window.confirm(`A munkamenet kinyomtatva körülbelül ${pages} A4-es oldal. Kinyomtatja? ` +
+                                    '(A munkamenet mentése ugyanezt szövegfájlként adja.)')) return;
+  window.print();
+}
 window.addEventListener('beforeprint', () => {
   printout.textContent = terminal ? session.text() : '';
 });
 window.addEventListener('afterprint', () => {
   printout.textContent = '';
 });
-document.getElementById('print').addEventListener('click', () => window.print());
+document.getElementById('print').addEventListener('click', printSession);
+window.addEventListener('keydown', event => {
+  if ((event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && event.code === 'KeyP' && terminal) {
+    event.preventDefault();
+    event.stopPropagation();
+    printSession();
+  }
+}, true);
 
 for (const button of document.querySelectorAll('#programs button')) {
   button.addEventListener('click', () => {
-    if (mayDiscard()) start(button.dataset.program);
-    else if (running) terminal.focus();  // back to the run, which goes on
+    if (mayInterrupt()) start(button.dataset.program);
+    else terminal.focus();  // back to the run, which goes on
   });
 }
 restart.addEventListener('click', () => {
-  if (runProgram && mayDiscard()) start(runProgram);
+  if (runProgram && mayInterrupt()) start(runProgram);
 });
+
+// A link that starts a run: ?program=NAME&answers=KEYS, where KEYS are the
+// keys typed, percent-encoded as in any address: each Enter a line end
+// (%0A; %0D%0A and %0D count as one too), Ctrl+D %04, every other letter
+// one that code page 852 has; a line without its Enter at the end is typed
+// and left unsent. Control characters stand for themselves (the terminal
+// shows them as ^ and a letter), except the keys that edit the line or end
+// the run, which no answer holds. A link no longer than linkLimit
+// characters is one every browser and web server takes.
+const linkLimit = 2000;
+const keysNoAnswerHolds = {'\x03': 'Ctrl+C', '\x08': 'Backspace', '\x7f': 'Backspace', '\x15': 'Ctrl+U', '\x1b': 'Esc'};
+
+function linkOf(program, keys) {
+  const address = `${location.origin}${location.pathname}?program=${program}`;
+  return keys ? `${address}&answers=${encodeURIComponent(keys)}` : address;
+}
+
+// The answers of a link, each with its Enter or Ctrl+D, the last perhaps
+// without; or why the link cannot start a run.
+function answersOf(program, keys) {
+  const refused = why => ({refusal: `Ez a link nem indít el futást: ${why}`});
+  if (!program) {
+    return refused('válaszokat hoz (answers=…), de nem nevezi meg a programot (program=…). Az oldal ' +
+                   `programjai: ${programs.join(', ')}.`);
+  }
+  if (!programs.includes(program)) {
+    return refused(`„${program}” nevű program nincs az oldalon. Az oldal programjai: ${programs.join(', ')}.`);
+  }
+  if (keys === null) return {answers: []};
+  keys = keys.replace(/\r\n?/g, '\n');
+  const length = linkOf(program, keys).length;
+  if (length > linkLimit) {
+    return refused(`túl hosszú (${length} karakter), a böngészők és a webkiszolgálók csak a legfeljebb ` +
+                   `${linkLimit} karakteres címeket fogadják el mind.`);
+  }
+  const answers = [];
+  let answer = '';
+  for (const character of keys) {
+    const at = `a ${answers.length + 1}. válaszban`;
+    if (keysNoAnswerHolds[character]) {
+      return refused(`${at} ${keysNoAnswerHolds[character]} áll; egy link csak azt hozhatja, ami a beírt ` +
+                     'sorokban megmarad: betűket, Entert (%0A) és Ctrl+D-t (%04).');
+    }
+    if (character.codePointAt(0) >= 128 && !byteOfCharacter.has(character)) {
+      return refused(`${at} a „${character}” nem a 852-es kódlap betűje, így a program nem kaphatja meg.`);
+    }
+    answer += character;
+    if (character === '\n' || character === '\x04') {
+      answers.push(answer);
+      answer = '';
+    }
+  }
+  if (answer) answers.push(answer);
+  return {answers};
+}
+
+// "A futás linkje": the link of the last run, to the clipboard and on the
+// page beside the button. It holds only what was typed.
+async function copyLink() {
+  const keys = run.given.join('');
+  const link = linkOf(run.program, keys);
+  if (link.length > linkLimit) {
+    linkNote.textContent = `A futás linkje túl hosszú lenne (${link.length} karakter; a böngészők és a ` +
+      `webkiszolgálók csak a legfeljebb ${linkLimit} karakteres címeket fogadják el mind), ezért nem került a ` +
+      'vágólapra. A futást a munkamenet mentése őrzi meg.';
+    return;
+  }
+  let copied = false;
+  try {
+    await navigator.clipboard.writeText(link);
+    copied = true;
+  } catch {
+    // No clipboard for the page (an address other than https or this
+    // machine's): the browser's own copy, of a field made for it.
+    const back = document.activeElement;
+    const field = document.createElement('textarea');
+    field.value = link;
+    document.body.append(field);
+    field.select();
+    copied = document.execCommand('copy');
+    field.remove();
+    back?.focus();
+  }
+  const anchor = document.createElement('a');
+  anchor.href = link;
+  anchor.target = '_blank';
+  anchor.textContent = link;
+  linkNote.replaceChildren(copied ? 'A futás linkje a vágólapra került: '
+                                  : 'A futás linkje (a vágólapra nem sikerült másolni, innen kijelölhető): ', anchor);
+}
+document.getElementById('copy-link').addEventListener('click', copyLink);
 
 // After the first visit the page works offline: the service worker keeps
 // the page and the five programs. It is registered once the page and the
@@ -624,19 +963,43 @@ function offlineLater() {
   else window.addEventListener('load', () => setTimeout(register, 500), {once: true});
 }
 
-const asked = new URLSearchParams(location.search).get('program');
-if (programs.includes(asked)) start(asked);
-else offlineLater();
+// The run the address asks for, below the list's entry of the history, so
+// that Back returns to the list; or why it cannot start.
+const parameters = new URLSearchParams(location.search);
+const asked = parameters.get('program');
+const link = asked !== null || parameters.has('answers') ? answersOf(asked, parameters.get('answers')) : null;
+if (link && link.refusal) {
+  nextRun?.worker.terminate();
+  nextRun = null;
+  showList();
+  notice.textContent = link.refusal;
+  notice.className = 'warning';
+}
+if (link && !link.refusal && location.protocol !== 'file:') {
+  if (history.state?.view !== 'run') {
+    const address = location.href;
+    history.replaceState({view: 'list'}, '', listAddress());
+    history.pushState({view: 'run'}, '', address);
+  }
+  start(asked, link.answers, location.href);
+} else {
+  if (location.protocol !== 'file:') history.replaceState({view: 'list'}, '', location.href);
+  offlineLater();
+}
 
-// For the browser test: the state of the run, the bytes the program wrote
+// For the browser test: the state of the run (waiting: at a prompt, for the
+// keyboard, the answers of a link all typed), the bytes the program wrote
 // to the console (when kept), the terminal's text line by line.
 window.pageState = () => ({
   running: running !== null,
-  waiting,
+  waiting: waiting && !(run && run.replay.length),
   status: statusLine.textContent,
   shown: shownCount,
   workerMemory,
   fontSize: terminal?.options.fontSize,
+  rows: terminal?.rows,
+  cursor: terminal && {x: terminal.buffer.active.cursorX, y: terminal.buffer.active.cursorY},
+  blinking: terminal?.options.cursorBlink,
   firstPromptAt,
 });
 window.consoleBytes = () => output.flatMap(bytes => Array.from(bytes));
