@@ -47,6 +47,26 @@ if(BUILD_TESTING)
   add_test(NAME manual_pages_are_dated_by_their_last_change
     COMMAND ${CMAKE_COMMAND} -D SOURCE_DIR=${PROJECT_SOURCE_DIR} -D "PAGES=${dated_pages}"
             -P ${CMAKE_CURRENT_LIST_DIR}/check_manual_page_dates.cmake)
+  # One set of words through the pages, Linux's and Windows' forms, and the
+  # web page's help; and the check itself refusing a page that breaks it
+  # while passing over the programs' own texts (tests/manual_terms/).
+  find_program(GROFF groff)
+  add_test(NAME manual_pages_keep_one_set_of_words
+    COMMAND ${CMAKE_COMMAND} -D GROFF=${GROFF} -D MAN_DIR=${PROJECT_SOURCE_DIR}/man
+            -D "PAGES=${PROGRAMS};cp852term" -D "PROGRAMS=${PROGRAMS}"
+            -D WEB_PAGE=${PROJECT_SOURCE_DIR}/web/page/index.html
+            -P ${CMAKE_CURRENT_LIST_DIR}/check_manual_terms.cmake)
+  set(sample ${PROJECT_SOURCE_DIR}/tests/manual_terms)
+  add_test(NAME manual_terms_check_refuses_a_given_up_word
+    COMMAND ${CMAKE_COMMAND} -D GROFF=${GROFF} -D MAN_DIR=${sample}/man -D PAGES=sample -D PROGRAMS=sample
+            -D WEB_PAGE=${sample}/index.html -P ${CMAKE_CURRENT_LIST_DIR}/check_manual_terms.cmake)
+  # Each word in the form it is given up in, the rule for the + sign missing
+  # in both forms of the Hungarian page, nothing of the English page (whose
+  # only such word is in the program's text) and nothing outside the help.
+  set_tests_properties(manual_terms_check_refuses_a_given_up_word PROPERTIES
+    PASS_REGULAR_EXPRESSION
+      "hu/sample.1 \\(Linux\\): \"gomb\".*hu/sample.1 \\(Linux\\): \"mappa\".*hu/sample.1 \\(Linux\\) does not state the rule for the \\+ sign.*hu/sample.1 \\(Windows\\): \"könyvtár\".*hu/sample.1 \\(Windows\\) does not state.*the web page's help: \"jegyzőkönyv\""
+    FAIL_REGULAR_EXPRESSION "man/sample.1;help: \"gomb\"")
   # The Debian package's changelog: its newest entry is the project's version.
   add_test(NAME debian_changelog_names_the_version
     COMMAND ${CMAKE_COMMAND} -D VERSION=${PROJECT_VERSION} -D PACKAGE=${PACKAGE_NAME}
