@@ -6,7 +6,7 @@
 // reads each FILE (relative to the working directory, the tree's root) and
 // writes into the folder OUT the file `list`, one line for each mutant
 // chosen:
-//   ID <TAB> FILE <TAB> LINE <TAB> CHANGE
+//   ID <TAB> FILE <TAB> LINE:COLUMN <TAB> CHANGE
 // and for each one the file OUT/ID, the whole text of FILE with that fault
 // planted. The faults, one at a time:
 // - a comparison flipped: < and <=, > and >=, == and != exchanged;
@@ -58,7 +58,7 @@ struct Edit {
 
 struct Mutant {
   std::string file;
-  std::size_t line = 0;
+  std::size_t line = 0, column = 0;
   std::string change;
   std::vector<Edit> edits;
 };
@@ -136,6 +136,10 @@ class Finder {
   std::size_t line_of(std::size_t at) const {
     return 1 + static_cast<std::size_t>(std::count(s_.begin(), s_.begin() + static_cast<long>(at), '\n'));
   }
+  std::size_t column_of(std::size_t at) const {
+    std::size_t start = s_.rfind('\n', at == 0 ? 0 : at - 1);
+    return at == 0 || start == std::string::npos ? at + 1 : at - start;
+  }
   char at(std::size_t i) const { return i < s_.size() && code_[i] ? s_[i] : ' '; }
   bool word_at(std::size_t i, std::string_view word) const {
     return s_.compare(i, word.size(), word) == 0 && (i == 0 || !identifier_char(s_[i - 1])) &&
@@ -155,7 +159,7 @@ class Finder {
     return out;
   }
   void add(std::size_t where, std::string change, std::vector<Edit> edits) {
-    found_.push_back({file_, line_of(where), std::move(change), std::move(edits)});
+    found_.push_back({file_, line_of(where), column_of(where), std::move(change), std::move(edits)});
   }
   std::size_t skip_space(std::size_t i) const {
     while (i < s_.size() && (!code_[i] || std::isspace(static_cast<unsigned char>(s_[i])))) ++i;
@@ -384,7 +388,7 @@ int main(int argc, char** argv) {
   std::ofstream list(out / "list", std::ios::binary);
   for (std::size_t id = 1; id <= chosen.size(); ++id) {
     const Mutant& m = chosen[id - 1];
-    list << id << '\t' << m.file << '\t' << m.line << '\t' << m.change << '\n';
+    list << id << '\t' << m.file << '\t' << m.line << ':' << m.column << '\t' << m.change << '\n';
     std::ofstream(out / std::to_string(id), std::ios::binary) << planted(texts[m.file], m.edits);
   }
   std::cerr << "mutants: " << chosen.size() << " of " << total << " places in " << texts.size() << " files\n";
