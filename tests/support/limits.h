@@ -18,7 +18,9 @@ inline constexpr std::uint64_t largest_test_file = std::uint64_t(256) << 20;
 // The memory a test process may take beyond what it has when it starts
 // (the data of the sanitizers' shadow, terabytes of address space, is
 // already there then): far more than any test needs. An allocation past it
-// fails, and the test ends with a message that says so.
+// fails, and the test ends with a message that says so (under the address
+// sanitizer it ends at its timeout: the sanitizer's report of the failure
+// needs memory of its own and waits).
 inline constexpr std::uint64_t most_test_memory = std::uint64_t(1) << 30;
 
 // Sets both limits for this process and what it starts: RLIMIT_FSIZE (with

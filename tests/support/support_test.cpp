@@ -92,13 +92,17 @@ TEST(Limits, AFileStopsGrowingAtTheLargestATestMayWrite) {
 }
 
 TEST(LimitsDeathTest, TakingMemoryWithoutEndEndsTheTest) {
-  // The sanitizers' allocator says so in words of its own.
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer's allocator, out of memory, needs memory to say
+  // so: its report waits for ever, and such a test ends at its timeout.
+  GTEST_SKIP() << "under the address sanitizer the memory limit ends a test by its timeout";
+#endif
   EXPECT_DEATH(
       {
         std::vector<std::unique_ptr<char[]>> taken;
         for (;;) taken.push_back(std::make_unique_for_overwrite<char[]>(1 << 20));
       },
-      "more memory than a test may|Failed to mmap");
+      "more memory than a test may");
 }
 
 TEST(Terminal, RunsAProgramOnAPseudoTerminalOfItsOwn) {
