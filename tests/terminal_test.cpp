@@ -128,8 +128,8 @@ TEST_P(OnATerminal, EachPromptShowsBeforeItsAnswerIsReadAndTheLastPauseWaits) {
     ASSERT_TRUE(terminal.wait_for(cp852(step.shown))) << "\"" << step.shown << "\" did not arrive; " << shown();
     terminal.type(cp852(step.typed));
   }
-  ASSERT_TRUE(terminal.waits_for_input()) << "the program ended without waiting for Enter after its closing line; "
-                                          << shown();
+  ASSERT_TRUE(terminal.waits_for_input())
+      << "the program ended without waiting for Enter after its closing line; " << shown();
   terminal.type("\r");
   std::optional<int> status = terminal.wait_end();
   ASSERT_TRUE(status.has_value()) << "the program did not end after the last Enter";

@@ -83,8 +83,10 @@ std::vector<bool> code_of(const std::string& s) {
       i = end;
       continue;
     }
-    if (c == '\n') line_start = true;
-    else if (!std::isspace(static_cast<unsigned char>(c))) line_start = false;
+    if (c == '\n')
+      line_start = true;
+    else if (!std::isspace(static_cast<unsigned char>(c)))
+      line_start = false;
     if (s.compare(i, 2, "//") == 0) {
       std::size_t end = s.find('\n', i);
       if (end == std::string::npos) end = s.size();
@@ -104,7 +106,7 @@ std::vector<bool> code_of(const std::string& s) {
       blank(i, end);
       i = end;
     } else if (c == '"' || (c == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(s[i - 1])) &&
-                                             i + 1 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1]))))) {
+                                           i + 1 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1]))))) {
       std::size_t end = i + 1;
       while (end < s.size() && s[end] != c) end += s[end] == '\\' ? 2 : 1;
       blank(i, end + 1);
@@ -188,7 +190,8 @@ class Finder {
       add(i, from + " to " + to, {{i, 2, to}});
       return;
     }
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{"<=", "<"}, {">=", ">"}, {"<", "<="}, {">", ">="}})
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"<=", "<"}, {">=", ">"}, {"<", "<="}, {">", ">="}})
       if (s_.compare(i, from.size(), from) == 0 && spaced(i, from.size()) && !ends_with_operator(i)) {
         add(i, from + " to " + to, {{i, from.size(), to}});
         return;
@@ -272,8 +275,9 @@ class Finder {
       return;
     if (!starts_statement(i)) return;
     static const std::vector<std::string_view> keywords = {
-        "return", "throw", "delete", "goto",   "break",  "continue",      "case",   "default", "using", "typedef",
-        "static_assert", "sizeof", "new", "if", "for",  "while", "switch", "do", "else", "try", "catch", "co_return"};
+        "return", "throw",   "delete",        "goto",   "break", "continue", "case", "default",
+        "using",  "typedef", "static_assert", "sizeof", "new",   "if",       "for",  "while",
+        "switch", "do",      "else",          "try",    "catch", "co_return"};
     for (std::string_view k : keywords)
       if (word_at(i, k)) return;
     std::size_t k = i;
