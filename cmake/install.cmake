@@ -27,8 +27,18 @@ install(FILES ${CMAKE_BINARY_DIR}/cp852term/completion.bash
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME cp852term)
 
 if(BUILD_TESTING)
+  # The check keeps what the installed programs write in cmake's memory, so
+  # a program that loops writing would fill the machine's: cmake may take 1
+  # GiB of data and fails there within seconds. Not under the sanitizers,
+  # whose programs, which inherit the limit, take terabytes of address space
+  # as data for their shadow.
+  set(memory_cap "")
+  find_program(PRLIMIT prlimit)
+  if(PRLIMIT AND NOT SANITIZE)
+    set(memory_cap ${PRLIMIT} --data=1073741824 --)
+  endif()
   add_test(NAME install_into_a_temporary_prefix
-    COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${CMAKE_BINARY_DIR} -D PREFIX=${CMAKE_BINARY_DIR}/install-test
+    COMMAND ${memory_cap} ${CMAKE_COMMAND} -D BUILD_DIR=${CMAKE_BINARY_DIR} -D PREFIX=${CMAKE_BINARY_DIR}/install-test
             -D "PROGRAMS=${PROGRAMS}" -D PROGRAMS_DIR=${PROGRAMS_INSTALL_DIR} -D PACKAGE=${PACKAGE_NAME}
             -D VERSION=${PROJECT_VERSION}
             -P ${CMAKE_CURRENT_LIST_DIR}/check_install.cmake)
@@ -36,6 +46,7 @@ if(BUILD_TESTING)
   add_test(NAME cp852term_bash_completion
     COMMAND bash ${PROJECT_SOURCE_DIR}/cp852term/completion_test.sh ${CMAKE_BINARY_DIR}/cp852term/completion.bash
             $<TARGET_FILE:cp852term> ${PROGRAMS})
+  set_tests_properties(cp852term_bash_completion PROPERTIES TIMEOUT 60)
   add_test(NAME manual_pages_name_the_version
     COMMAND ${CMAKE_COMMAND} -D VERSION=${PROJECT_VERSION} -D PACKAGE=${PACKAGE_NAME}
             -D "PAGES=${PROGRAMS};cp852term" -D MAN_DIR=${PROJECT_SOURCE_DIR}/man

@@ -43,7 +43,7 @@ TEST(Input, WholeNumbers) {
       {"9223372036854775807\n", std::numeric_limits<std::int64_t>::max()},
       {"-9223372036854775808\n", min64}, {"00000000000000000000000000000123\n", 123},
       {"\n\n \t 7\r\n", 7}, {"000000000000000000000000000000007\n", 0},  // 33 bytes: the token stops at 32
-      {"7", 7}, {"\x01\x1f-3\n", -3},
+      {"7", 7}, {"\x01\x1f-3\n", -3}, {"0x9abcdef\n", 0x9abcdef}, {"$ABCDEF0\n", 0xABCDEF0},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -191,8 +191,12 @@ TEST(Input, RealTokensThatDoNotConvertEndTheRun) {
     Typed t(typed);
     EXPECT_EQ(failure_of([&] { t.input.read_real(); }), "IOError: Invalid numeric input") << typed;
   }
-  Typed huge("1E5000\n");
+  // The rest of the answer's line is gone before the run ends, as after a
+  // token that does not convert: on a terminal, what is left of a line would
+  // be read by the shell after the program.
+  Typed huge("1E5000 rest of the line\nnext\n");
   EXPECT_EQ(failure_of([&] { huge.input.read_real(); }), "FloatOverflow: Floating point overflow");
+  EXPECT_EQ(huge.input.read_line(no_limit), "next");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <system_error>
 #include <vector>
 
+#include "tests/support/limits.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
 
@@ -190,6 +191,7 @@ class ConsolePipe {
       ssize_t n = ::read(reader_.get(), block, sizeof block);
       if (n > 0) {
         bytes_.append(block, static_cast<std::size_t>(n));
+        support::check_within_limit(bytes_.size(), "the program's console on a pipe");
         continue;
       }
       if (n < 0 && errno == EINTR) continue;

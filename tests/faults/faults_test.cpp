@@ -155,6 +155,20 @@ TEST_P(NameLimits, LongReportNameIsCutToTheLimit) {
   EXPECT_EQ(report.find(cut + "a"), std::string::npos);
 }
 
+// The error report names the program by the file name it was started
+// under, without its folders, even where that is not the program's own
+// name: a copy named otherwise, started without arguments.
+TEST_P(Faults, ErrorReportNamesTheProgramAsItWasStarted) {
+  const Program& p = GetParam();
+  Scene scene;
+  Fd input = memory_input(p.typed_to_report() + "/dev/full\n" + remark + "\n\n");
+  Launch launch = scene.launch(p, input.get());
+  launch.argv0 = "/opt/gyakorlo/" + p.name + "-masolat";
+  Ended ended = run_child(launch);
+  EXPECT_TRUE(ended.exited(1)) << ended.how();
+  EXPECT_TRUE(parse_error_report(ended.error, p.name + "-masolat")) << ended.error;
+}
+
 // A console that cannot be written ends the run at its first block, in the
 // opening, with the platform's error number; no report is made.
 TEST_P(Faults, ConsoleThatCannotBeWrittenEndsTheRun) {

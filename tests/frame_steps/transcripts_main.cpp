@@ -4,9 +4,11 @@
 #include <string>
 
 #include "generated/program_list.h"
+#include "tests/support/limits.h"
 #include "tests/transcript/transcript.h"
 
 int main(int argc, char** argv) {
+  support::limit_what_a_test_takes();
   testing::InitGoogleTest(&argc, argv);
   const transcript::Options options = transcript::parse_options(argc, argv);
   const std::string fixtures = options.fixtures.empty() ? FRAME_STEPS_FIXTURES : options.fixtures;

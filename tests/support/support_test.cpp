@@ -2,15 +2,20 @@
 // fail for the wrong reason.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/code_pages.h"
 #include "tests/support/files.h"
+#include "tests/support/limits.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/terminal.h"
 
@@ -74,6 +79,32 @@ TEST(CodePages, Utf8SequencesAndConversions) {
 
 // The program has the terminal as its standard streams, with the size and
 // the environment given; keys reach it, and its exit status is told.
+// A fault that loops writing or taking memory stops at the limits that the
+// test's main has set.
+TEST(Limits, AFileStopsGrowingAtTheLargestATestMayWrite) {
+  Fd file(::memfd_create("limit", MFD_CLOEXEC));
+  const std::string block(1 << 20, 'x');
+  std::uint64_t written = 0;
+  ssize_t n;
+  while (written <= largest_test_file && (n = ::write(file.get(), block.data(), block.size())) > 0) written += n;
+  EXPECT_EQ(written, largest_test_file);
+  EXPECT_EQ(errno, EFBIG);
+}
+
+TEST(LimitsDeathTest, TakingMemoryWithoutEndEndsTheTest) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer's allocator, out of memory, needs memory to say
+  // so: its report waits for ever, and such a test ends at its timeout.
+  GTEST_SKIP() << "under the address sanitizer the memory limit ends a test by its timeout";
+#endif
+  EXPECT_DEATH(
+      {
+        std::vector<std::unique_ptr<char[]>> taken;
+        for (;;) taken.push_back(std::make_unique_for_overwrite<char[]>(1 << 20));
+      },
+      "more memory than a test may");
+}
+
 TEST(Terminal, RunsAProgramOnAPseudoTerminalOfItsOwn) {
   TempFolder folder("support");
   Terminal terminal({.executable = "/bin/sh",
@@ -85,6 +116,7 @@ TEST(Terminal, RunsAProgramOnAPseudoTerminalOfItsOwn) {
   ASSERT_TRUE(terminal.started());
   EXPECT_TRUE(terminal.modes().c_iflag & IUTF8);
   ASSERT_TRUE(terminal.wait_for("30 100\r\n[szia]\r\n")) << terminal.what_was_shown();
+  EXPECT_TRUE(terminal.waits_for_input()) << "sh reads its line";
   terminal.type("kulcs\r");
   EXPECT_TRUE(terminal.wait_for("got kulcs\r\n")) << terminal.what_was_shown();
   std::optional<int> status = terminal.wait_end();
@@ -92,6 +124,15 @@ TEST(Terminal, RunsAProgramOnAPseudoTerminalOfItsOwn) {
   ASSERT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 3);
   EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
+}
+
+TEST(Terminal, AProgramThatEndsDoesNotWaitForInput) {
+  TempFolder folder("support");
+  Terminal terminal({.executable = "/bin/sh", .argv = {"sh", "-c", "echo bye"}, .folder = folder.path()});
+  ASSERT_TRUE(terminal.started());
+  EXPECT_FALSE(terminal.waits_for_input());
+  EXPECT_TRUE(terminal.wait_for("bye")) << terminal.what_was_shown();
+  EXPECT_TRUE(terminal.wait_end().has_value());
 }
 
 }  // namespace

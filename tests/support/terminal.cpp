@@ -12,8 +12,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
+#include "tests/support/limits.h"
 #include "tests/support/process.h"
 
 namespace support {
@@ -94,6 +96,22 @@ void Terminal::type(std::string_view keys) {
   }
 }
 
+bool Terminal::waits_for_input(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  const std::string call = "/proc/" + std::to_string(pid_) + "/syscall";
+  do {
+    siginfo_t ended{};
+    if (::waitid(P_PID, static_cast<id_t>(pid_), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid_)
+      return false;
+    // The number of the call (read is 0) and its first argument, the descriptor.
+    std::ifstream in(call);
+    std::string number, descriptor;
+    if (in >> number >> descriptor && number == "0" && descriptor == "0x0") return true;
+    read_some(std::min(deadline, Clock::now() + 2ms));
+  } while (Clock::now() < deadline);
+  return false;
+}
+
 bool Terminal::read_some(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   pollfd p{master_, POLLIN, 0};
@@ -102,6 +120,7 @@ bool Terminal::read_some(Clock::time_point deadline) {
   ssize_t n = ::read(master_, buffer, sizeof buffer);
   if (n <= 0) return false;  // EIO: the other side closed the terminal
   shown_.append(buffer, static_cast<std::size_t>(n));
+  check_within_limit(shown_.size(), "what the program showed on its terminal");
   return true;
 }
 

@@ -57,6 +57,10 @@ class Terminal {
   bool wait_for(std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Types the keys; a failed write is a test failure.
   void type(std::string_view keys);
+  // Whether the program waits in a read of its standard input, as its
+  // system call shows (/proc/<pid>/syscall): true once it does; false when
+  // it ends first, or at the timeout. What it shows meanwhile is taken.
+  bool waits_for_input(std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Takes what the terminal has by `deadline`; false when nothing came (or
   // the other side closed the terminal).
   bool read_some(Clock::time_point deadline);

@@ -13,6 +13,7 @@
 
 #include "tests/support/code_pages.h"
 #include "tests/support/files.h"
+#include "tests/support/limits.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
 
@@ -281,6 +282,17 @@ std::vector<Problem> run_transcript(const Fixture& fx, const Program& program, s
     problems.push_back({fx.exit_line, "exit code: expected " + std::to_string(fx.exit_code) + ", got " +
                                           std::to_string(WEXITSTATUS(outcome.status))});
   }
+
+  // A channel as large as a test may write was stopped there (SIGXFSZ) by a
+  // fault that loops writing: that is all there is to say of the run.
+  for (const char* channel : {"stdout", "stderr"})
+    if (fs::file_size(temp.path() / channel) >= support::largest_test_file) {
+      problems.push_back({fx.run_line, "the program wrote " + std::to_string(fs::file_size(temp.path() / channel)) +
+                                           " bytes to its " + channel +
+                                           ", the most a test may write (tests/support/limits.h): a fault that "
+                                           "loops writing?"});
+      return problems;
+    }
 
   // Console and standard error
   std::string console = support::read_file(temp.path() / "stdout");

@@ -2,9 +2,11 @@
 // becomes a test named <program>.<fixture>.
 #include <gtest/gtest.h>
 
+#include "tests/support/limits.h"
 #include "tests/transcript/transcript.h"
 
 int main(int argc, char** argv) {
+  support::limit_what_a_test_takes();
   testing::InitGoogleTest(&argc, argv);
   const transcript::Options options = transcript::parse_options(argc, argv);
   transcript::register_transcripts(transcript::as_told({TRANSCRIPT_PROGRAM_NAME, TRANSCRIPT_PROGRAM_PATH}, options),
