@@ -12,5 +12,5 @@ export const page = {
   reader: new ReaderLog(document.getElementById('reader')),
   preparedRun: window.firstRun || null,  // the download of the address's program, started by index.html
   firstPromptAt: 0,  // when the first prompt was on the screen, in ms since the page was opened
-  offlineAsked: false,  // whether the service worker has been registered
+  offlineAsked: false,  // whether the service worker's registration has been asked for
 };
