@@ -4,10 +4,11 @@
 // - index.html from web/page/index.html, each program's manual link marked
 //   with its language (LANGUAGE: hu, or en where the Hungarian page is not
 //   written yet), with its style sheets (xterm.css, style.css) and its
-//   script written into it: the terminal (xterm.js's module), the table of
-//   code page 852 and app.js. The page then comes in one answer, while the
-//   program's files come in a second: on a slow network each answer costs
-//   its round trip, and the first prompt needs all of them.
+//   script written into it: the terminal (xterm.js's module), app.js and
+//   the modules it imports (app/, the table of code page 852). The page
+//   then comes in one answer, while the program's files come in a second:
+//   on a slow network each answer costs its round trip, and the first
+//   prompt needs all of them.
 // - LICENSES.txt: the licence of the page and its programs (the text of the
 //   LICENSE file at the source's root, where there is one) and that of
 //   xterm.js, from its npm package;
@@ -16,7 +17,7 @@
 //   new cache.
 import {createHash} from 'node:crypto';
 import {readFileSync, readdirSync, statSync, writeFileSync} from 'node:fs';
-import {join, relative, sep} from 'node:path';
+import {join, posix, relative, sep} from 'node:path';
 
 const [pageFolder, sourceFolder, xtermFolder, license, ...manuals] = process.argv.slice(2);
 if (!manuals.length) {
@@ -44,18 +45,47 @@ for (const sheet of ['xterm.css', 'style.css']) {
   html = html.replace(link, () => `<style>\n${readFileSync(join(pageFolder, sheet), 'utf8').trim()}\n</style>`);
 }
 // The script: one module, xterm.js's own first (its export made a
-// constant), then the table and app.js in a block of their own, so that no
-// name of theirs meets one of xterm.js's.
+// constant), then app.js and the modules it imports (app/, and the table of
+// code page 852), each module a function of its own that returns what it
+// exports, after the modules it imports: all in a block, so that no name of
+// one meets a name of another or of xterm.js. The modules take named imports
+// and export functions, classes and constants, nothing else.
 const terminal = readFileSync(join(xtermFolder, 'lib/xterm.mjs'), 'utf8').replace(/\n\/\/# sourceMappingURL=.*\s*$/, '');
 const exported = /export\{(\w+) as Terminal\};?\s*$/.exec(terminal);
 if (!exported) throw new Error('xterm.mjs does not end by exporting Terminal alone');
-const table = readFileSync(join(pageFolder, 'cp852.js'), 'utf8').replace('export const', 'const');
-let app = readFileSync(join(sourceFolder, 'web/page/app.js'), 'utf8');
-for (const line of ["import {Terminal} from './xterm.mjs';\n", "import {CP852_HIGH} from './cp852.js';\n"]) {
-  if (!app.includes(line)) throw new Error(`app.js has no ${line}`);
-  app = app.replace(line, '');
+const importLine = /^import (?:\{([\w, ]*)\} from )?'([^']+)';\n/gm;
+const modules = new Map();  // a module's path in the page -> {variable, exports, code}; null while it is being linked
+const linked = [];  // the modules, each after those it imports
+function linkModule(path) {
+  if (modules.has(path)) {
+    if (!modules.get(path)) throw new Error(`the page's modules import one another in a circle, through ${path}`);
+    return modules.get(path);
+  }
+  modules.set(path, null);
+  const source = path === 'cp852.js' ? join(pageFolder, path) : join(sourceFolder, 'web/page', path);  // the table is the build's
+  let body = readFileSync(source, 'utf8').replace(importLine, (line, list, from) => {
+    const names = list ? list.split(',').map(name => name.trim()) : [];
+    const target = posix.join(posix.dirname(path), from);
+    if (target === 'xterm.mjs') {
+      if (names.join() !== 'Terminal') throw new Error(`${path} takes from xterm.mjs what is not its Terminal`);
+      return '';
+    }
+    const module = linkModule(target);
+    const missing = names.filter(name => !module.exports.includes(name));
+    if (missing.length) throw new Error(`${path} imports from ${target} what it does not export: ${missing.join(', ')}`);
+    return names.length ? `const {${names.join(', ')}} = ${module.variable};\n` : '';
+  });
+  const exports = [...body.matchAll(/^export (?:async )?(?:function\*? |class |const )(\w+)/gm)].map(match => match[1]);
+  body = body.replace(/^export (?=(?:async )?(?:function|class|const) )/gm, '');
+  if (/^(import|export)\b/m.test(body)) throw new Error(`${path} has an import or export of a form the page's build does not take`);
+  const variable = `module_${path.replace(/\W/g, '_')}`;
+  const module = {variable, exports, code: `const ${variable} = (() => {\n${body}return {${exports.join(', ')}};\n})();\n`};
+  modules.set(path, module);
+  linked.push(module.code);
+  return module;
 }
-const script = `${terminal.slice(0, exported.index)}const Terminal = ${exported[1]};\n{\n${table}${app}}\n`;
+linkModule('app.js');
+const script = `${terminal.slice(0, exported.index)}const Terminal = ${exported[1]};\n{\n${linked.join('')}}\n`;
 if (/<\/script|<!--/i.test(script)) throw new Error('the script holds what would end it within the page');
 const scriptTag = '<script type="module" src="app.js"></script>\n';
 if (!html.includes(scriptTag) || !html.includes('</body>')) throw new Error(`index.html has no ${scriptTag}`);
