@@ -57,7 +57,7 @@ export function offerReports(files, heading) {
     const utf8 = new TextEncoder().encode(new TextDecoder('windows-1250').decode(bytes));
     const item = document.createElement('li');
     if (heading) item.append(heading);
-    item.append('A jegyzőkönyv: ',
+    item.append('A jelentésfájl: ',
                 ...downloadLink(name, new Blob([bytes], {type: 'application/octet-stream'}),
                                 ` (${bytes.length} bájt, 1250-es kódlap, CR LF sorvégek, ahogy a program írta), `),
                 'UTF-8 másolata: ',
