@@ -209,28 +209,32 @@ std::optional<pid_t> run_to_fork(pid_t pid) {
 // A signal that comes as the program starts, while its process still has
 // the launcher's process group and handlers, ends it all the same, at once:
 // the launcher does not wait its two seconds and kill it. The test holds the
-// new process at the fork while the signal comes and is passed on.
+// new process at the fork while the signal comes and is passed on. (SIGHUP,
+// the terminal hung up, is the first signal number.)
 TEST(Launcher, ASignalAsTheProgramStartsEndsItAtOnce) {
   if (!can_trace()) GTEST_SKIP() << "this process may not trace its children here";
-  support::TempFolder folder("cp852term");
-  UserTerminal terminal(folder.path(), {.traced = true});
-  ASSERT_TRUE(terminal.started());
-  std::optional<int> start = next_stop(terminal.pid());
-  ASSERT_TRUE(start && WIFSTOPPED(*start)) << "the launcher does not stop for the test as it starts";
-  std::optional<pid_t> program = run_to_fork(terminal.pid());
-  ASSERT_TRUE(program.has_value()) << "the launcher does not fork";
-  ::ptrace(PTRACE_DETACH, terminal.pid(), nullptr, nullptr);
+  for (int number : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(number));
+    support::TempFolder folder("cp852term");
+    UserTerminal terminal(folder.path(), {.traced = true});
+    ASSERT_TRUE(terminal.started());
+    std::optional<int> start = next_stop(terminal.pid());
+    ASSERT_TRUE(start && WIFSTOPPED(*start)) << "the launcher does not stop for the test as it starts";
+    std::optional<pid_t> program = run_to_fork(terminal.pid());
+    ASSERT_TRUE(program.has_value()) << "the launcher does not fork";
+    ::ptrace(PTRACE_DETACH, terminal.pid(), nullptr, nullptr);
 
-  const auto sent = Clock::now();
-  ::kill(terminal.pid(), SIGTERM);
-  EXPECT_TRUE(becomes([&] { return pending(*program, SIGTERM); })) << "the signal is not passed on";
-  ::ptrace(PTRACE_DETACH, *program, nullptr, nullptr);
-  std::optional<int> status = terminal.wait_end();
-  const auto took = Clock::now() - sent;
-  ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
-  EXPECT_EQ(ending(*status), killed_by(SIGTERM));
-  EXPECT_LT(took, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
-  EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
+    const auto sent = Clock::now();
+    ::kill(terminal.pid(), number);
+    EXPECT_TRUE(becomes([&] { return pending(*program, number); })) << "the signal is not passed on";
+    ::ptrace(PTRACE_DETACH, *program, nullptr, nullptr);
+    std::optional<int> status = terminal.wait_end();
+    const auto took = Clock::now() - sent;
+    ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
+    EXPECT_EQ(ending(*status), killed_by(number));
+    EXPECT_LT(took, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
+  }
 }
 
 TEST(Launcher, WindowSizeIsPassedOnAndKeptInStep) {
