@@ -437,6 +437,22 @@ TEST(Launcher, AClosedStandardStreamStaysClosed) {
   }
 }
 
+// No pseudo-terminal to be had (here: no descriptors left for one): the
+// launcher says so in one line and ends with 125, the user's terminal as it
+// was, and no program starts.
+TEST(Launcher, SaysSoWhenNoPseudoTerminalCanBeHad) {
+  support::TempFolder folder("cp852term");
+  UserTerminal terminal(folder.path(),
+                        {.executable = "/bin/sh",
+                         .argv = std::vector<std::string>{"sh", "-c", "ulimit -n 4 && exec \"$0\" sqmult", LAUNCHER_PATH}});
+  ASSERT_TRUE(terminal.started());
+  std::optional<int> status = terminal.wait_end();
+  ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
+  EXPECT_EQ(ending(*status), exited(125));
+  EXPECT_EQ(terminal.shown(), "cp852term: cannot open a pseudo-terminal: " + std::string(std::strerror(EMFILE)) + "\r\n");
+  EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
+}
+
 // The launcher on a terminal that is not its controlling one (a session of
 // its own without one): when that terminal hangs up, no SIGHUP comes, and
 // the launcher sees the hang-up in its reads and writes instead. It ends
