@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/pidfd.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -373,6 +375,68 @@ TEST(Launcher, SignalEndsARunWhoseTerminalTakesNoMoreOutput) {
     EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
     EXPECT_TRUE(gone(program)) << "the program still runs";
   }
+}
+
+// The processor time a process has taken so far, in clock ticks.
+long cpu_ticks(pid_t pid) {
+  const std::string stat = read_proc(pid, "stat");
+  std::size_t at = stat.rfind(')');
+  if (at == std::string::npos) return -1;
+  // After ") ": state, then fields 4 to 13, then utime and stime.
+  std::istringstream fields(stat.substr(at + 2));
+  std::string field;
+  for (int skipped = 0; skipped < 11 && fields >> field; ++skipped) {
+  }
+  long user = -1, system = -1;
+  fields >> user >> system;
+  return user < 0 || system < 0 ? -1 : user + system;
+}
+
+// A terminal left in non-blocking mode (by another program with the same
+// open terminal) that stops taking output: the launcher waits for it to
+// take more, without spinning, and goes on when it does; a signal ends the
+// run as usual.
+TEST(Launcher, ATerminalLeftNonBlockingIsWaitedFor) {
+  support::TempFolder folder("cp852term");
+  UserTerminal terminal(folder.path(), {.program = "trialdiv"});
+  ASSERT_TRUE(terminal.started());
+  EXPECT_SHOWN(terminal, " Nyomjon Enter -t ! ");
+  const pid_t launcher = terminal.pid();
+  const int pidfd = ::pidfd_open(launcher, 0);
+  const int shared = pidfd < 0 ? -1 : ::pidfd_getfd(pidfd, 1, 0);
+  if (pidfd >= 0) ::close(pidfd);
+  if (shared < 0) GTEST_SKIP() << "this process may not take the launcher's descriptor here";
+  ASSERT_EQ(::fcntl(shared, F_SETFL, ::fcntl(shared, F_GETFL) | O_NONBLOCK), 0);
+  ::close(shared);
+
+  terminal.type("\r");
+  EXPECT_SHOWN(terminal, " Adja meg a számot (<10^18) ");
+  terminal.type("999999999999999989\r");  // a prime: about 5*10^8 trial lines
+  EXPECT_SHOWN(terminal, "Output file (ENTER -> csak képernyő) : ");
+  terminal.type("\r");
+  EXPECT_SHOWN(terminal, "noszti = 5");
+  // From here the screen is not read for a while: its buffer fills.
+  int unread = -1;
+  for (auto deadline = Clock::now() + 5s; Clock::now() < deadline;) {
+    int before = terminal.unread();
+    std::this_thread::sleep_for(200ms);
+    unread = terminal.unread();
+    if (unread > 0 && unread == before) break;
+  }
+  ASSERT_GT(unread, 0);
+  const long before = cpu_ticks(launcher);
+  std::this_thread::sleep_for(1s);
+  const long taken = cpu_ticks(launcher) - before;
+  ASSERT_GE(before, 0);
+  EXPECT_LT(taken, ::sysconf(_SC_CLK_TCK) / 4) << "the launcher spins while the terminal takes nothing";
+  EXPECT_EQ(terminal.unread(), unread);
+
+  EXPECT_SHOWN(terminal, "noszti = ");  // read again, the screen shows the trace going on
+  ::kill(launcher, SIGTERM);
+  std::optional<int> status = terminal.wait_end();
+  ASSERT_TRUE(status.has_value()) << "the launcher did not end";
+  EXPECT_EQ(ending(*status), killed_by(SIGTERM));
+  EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
 }
 
 // Under a locale whose character set is code page 852 the program runs
