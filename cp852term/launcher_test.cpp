@@ -505,6 +505,10 @@ TEST(Launcher, AClosedStandardStreamStaysClosed) {
 // launcher says so in one line and ends with 125, the user's terminal as it
 // was, and no program starts.
 TEST(Launcher, SaysSoWhenNoPseudoTerminalCanBeHad) {
+  // The launcher gets its three standard streams alone: a descriptor that
+  // the test's runner left open would take a number below the limit.
+  for (const fs::directory_entry& open : fs::directory_iterator("/proc/self/fd"))
+    if (const int fd = std::atoi(open.path().filename().c_str()); fd > 2) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
   support::TempFolder folder("cp852term");
   UserTerminal terminal(folder.path(),
                         {.executable = "/bin/sh",
