@@ -231,8 +231,12 @@ TEST(Calls, SaysSoWhenItCannotFindItsOwnFolder) {
 
   Outcome outcome = run_plain("./cp852term", {"cp852term", "sqmult"}, "", nullptr, levels.back());
   EXPECT_EQ(ending(outcome.status), exited(125));
-  EXPECT_EQ(outcome.err,
-            "cp852term: cannot find the launcher's own folder: " + std::string(std::strerror(ENAMETOOLONG)) + "\n");
+  // (A sanitizer's runtime, where there is one, says first that it cannot
+  // read the path either.)
+  const std::string said =
+      "cp852term: cannot find the launcher's own folder: " + std::string(std::strerror(ENAMETOOLONG)) + "\n";
+  EXPECT_TRUE(outcome.err.ends_with(said) && outcome.err.find("cp852term:") == outcome.err.size() - said.size())
+      << outcome.err;
   EXPECT_EQ(outcome.out, "");
 }
 
