@@ -510,14 +510,15 @@ TEST(Launcher, SaysSoWhenNoPseudoTerminalCanBeHad) {
   for (const fs::directory_entry& open : fs::directory_iterator("/proc/self/fd"))
     if (const int fd = std::atoi(open.path().filename().c_str()); fd > 2) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
   support::TempFolder folder("cp852term");
-  UserTerminal terminal(folder.path(),
-                        {.executable = "/bin/sh",
-                         .argv = std::vector<std::string>{"sh", "-c", "ulimit -n 4 && exec \"$0\" sqmult", LAUNCHER_PATH}});
+  UserTerminal terminal(folder.path(), {.executable = "/bin/sh",
+                                        .argv = std::vector<std::string>{
+                                            "sh", "-c", "ulimit -n 4 && exec \"$0\" sqmult", LAUNCHER_PATH}});
   ASSERT_TRUE(terminal.started());
   std::optional<int> status = terminal.wait_end();
   ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
   EXPECT_EQ(ending(*status), exited(125));
-  EXPECT_EQ(terminal.shown(), "cp852term: cannot open a pseudo-terminal: " + std::string(std::strerror(EMFILE)) + "\r\n");
+  EXPECT_EQ(terminal.shown(),
+            "cp852term: cannot open a pseudo-terminal: " + std::string(std::strerror(EMFILE)) + "\r\n");
   EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
 }
 
