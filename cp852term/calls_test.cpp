@@ -210,6 +210,7 @@ TEST(Calls, SaysSoWhenItCannotFindItsOwnFolder) {
     const std::string& name;
     ~Emptied() {
       ::unlinkat(levels.back(), "cp852term", 0);
+      ::unlinkat(levels.back(), name.c_str(), AT_REMOVEDIR);  // made, and not opened
       for (std::size_t i = levels.size() - 1; i > 0; --i) {
         ::close(levels[i]);
         ::unlinkat(levels[i - 1], name.c_str(), AT_REMOVEDIR);
