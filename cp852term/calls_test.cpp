@@ -1,8 +1,10 @@
 // cp852term called without a terminal: the program's own bytes, the calls
 // it takes and refuses, its answers and messages, and the program found (or
 // not) in an installation's layout.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -193,6 +195,50 @@ TEST(Calls, CalledByAProgramsNameOnAUtf8TerminalShowsItConverted) {
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
   EXPECT_TRUE(valid_utf8(terminal.shown())) << terminal.what_was_shown();
   EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
+}
+
+// A launcher that cannot read its own path (/proc/self/exe: no /proc, or, as
+// here, a path longer than the system's 4096 bytes) cannot find the programs
+// beside it: it says why, in one line, and ends with 125.
+TEST(Calls, SaysSoWhenItCannotFindItsOwnFolder) {
+  support::TempFolder folder("cp852term");
+  // Folders in folders, each held open, as no path can name the last.
+  const std::string name(200, 'd');
+  std::vector<int> levels = {::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  struct Emptied {
+    std::vector<int>& levels;
+    const std::string& name;
+    ~Emptied() {
+      ::unlinkat(levels.back(), "cp852term", 0);
+      ::unlinkat(levels.back(), name.c_str(), AT_REMOVEDIR);  // made, and not opened
+      for (std::size_t i = levels.size() - 1; i > 0; --i) {
+        ::close(levels[i]);
+        ::unlinkat(levels[i - 1], name.c_str(), AT_REMOVEDIR);
+      }
+      ::close(levels[0]);
+    }
+  } emptied{levels, name};
+  for (std::size_t length = 0; length <= 4096; length += name.size() + 1) {
+    ASSERT_EQ(::mkdirat(levels.back(), name.c_str(), 0700), 0) << std::strerror(errno);
+    const int level = ::openat(levels.back(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(level, 0) << std::strerror(errno);
+    levels.push_back(level);
+  }
+  const std::string launcher = support::read_file(LAUNCHER_PATH);
+  const int copy = ::openat(levels.back(), "cp852term", O_WRONLY | O_CREAT | O_CLOEXEC, 0700);
+  ASSERT_GE(copy, 0);
+  ASSERT_EQ(::write(copy, launcher.data(), launcher.size()), static_cast<ssize_t>(launcher.size()));
+  ::close(copy);
+
+  Outcome outcome = run_plain("./cp852term", {"cp852term", "sqmult"}, "", nullptr, levels.back());
+  EXPECT_EQ(ending(outcome.status), exited(125));
+  // (A sanitizer's runtime, where there is one, says first that it cannot
+  // read the path either.)
+  const std::string said =
+      "cp852term: cannot find the launcher's own folder: " + std::string(std::strerror(ENAMETOOLONG)) + "\n";
+  EXPECT_TRUE(outcome.err.ends_with(said) && outcome.err.find("cp852term:") == outcome.err.size() - said.size())
+      << outcome.err;
+  EXPECT_EQ(outcome.out, "");
 }
 
 // The first named string of `bytes` that starts with '/' and holds "/ld-":

@@ -63,18 +63,25 @@ TEST(Keys, TypedKeysReachTheProgramInCp852WhateverTheOutput) {
 
 // Ctrl+D ends the program's input, which ends the run as the same input
 // ends the program alone; the launcher told to end (by the shell, or the
-// terminal hung up) ends the program and ends by that signal.
+// terminal hung up) ends the program and ends by that signal; the program
+// ended by a signal ends the launcher by the same signal.
 TEST(Keys, EveryEndIsTheLaunchers) {
   if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no /bin/bash";
   const Outcome direct = run_plain(SQMULT_PATH, {"sqmult"}, "\n5\n");
   ASSERT_TRUE(WIFEXITED(direct.status));
-  const std::pair<int, std::string> endings[] = {
-      {0, "exit " + std::to_string(WEXITSTATUS(direct.status))},  // Ctrl+D
-      {SIGTERM, killed_by(SIGTERM)},
-      {SIGHUP, killed_by(SIGHUP)},
+  struct Ending {
+    int number;  // the signal sent, or 0 for Ctrl+D
+    bool to_the_program;
+    std::string ends;
+  };
+  const Ending endings[] = {
+      {0, false, "exit " + std::to_string(WEXITSTATUS(direct.status))},
+      {SIGTERM, false, killed_by(SIGTERM)},
+      {SIGHUP, false, killed_by(SIGHUP)},
+      {SIGKILL, true, "the program " + killed_by(SIGKILL)},
   };
   Subreaper reaper;
-  for (const auto& [number, ends] : endings) {
+  for (const auto& [number, to_the_program, ends] : endings) {
     SCOPED_TRACE(ends);
     support::TempFolder folder("cp852term");
     Shell shell(folder.path());
@@ -89,7 +96,7 @@ TEST(Keys, EveryEndIsTheLaunchers) {
     if (number == 0) {
       shell.type("\x04");
     } else {
-      ::kill(launcher, number);
+      ::kill(to_the_program ? program : launcher, number);
     }
     const int code = number == 0 ? WEXITSTATUS(direct.status) : 128 + number;
     EXPECT_SHOWN(shell, "\r\nended " + std::to_string(code) + "\r\n");

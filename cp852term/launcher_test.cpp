@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/pidfd.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -209,28 +211,32 @@ std::optional<pid_t> run_to_fork(pid_t pid) {
 // A signal that comes as the program starts, while its process still has
 // the launcher's process group and handlers, ends it all the same, at once:
 // the launcher does not wait its two seconds and kill it. The test holds the
-// new process at the fork while the signal comes and is passed on.
+// new process at the fork while the signal comes and is passed on. (SIGHUP,
+// the terminal hung up, is the first signal number.)
 TEST(Launcher, ASignalAsTheProgramStartsEndsItAtOnce) {
   if (!can_trace()) GTEST_SKIP() << "this process may not trace its children here";
-  support::TempFolder folder("cp852term");
-  UserTerminal terminal(folder.path(), {.traced = true});
-  ASSERT_TRUE(terminal.started());
-  std::optional<int> start = next_stop(terminal.pid());
-  ASSERT_TRUE(start && WIFSTOPPED(*start)) << "the launcher does not stop for the test as it starts";
-  std::optional<pid_t> program = run_to_fork(terminal.pid());
-  ASSERT_TRUE(program.has_value()) << "the launcher does not fork";
-  ::ptrace(PTRACE_DETACH, terminal.pid(), nullptr, nullptr);
+  for (int number : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(number));
+    support::TempFolder folder("cp852term");
+    UserTerminal terminal(folder.path(), {.traced = true});
+    ASSERT_TRUE(terminal.started());
+    std::optional<int> start = next_stop(terminal.pid());
+    ASSERT_TRUE(start && WIFSTOPPED(*start)) << "the launcher does not stop for the test as it starts";
+    std::optional<pid_t> program = run_to_fork(terminal.pid());
+    ASSERT_TRUE(program.has_value()) << "the launcher does not fork";
+    ::ptrace(PTRACE_DETACH, terminal.pid(), nullptr, nullptr);
 
-  const auto sent = Clock::now();
-  ::kill(terminal.pid(), SIGTERM);
-  EXPECT_TRUE(becomes([&] { return pending(*program, SIGTERM); })) << "the signal is not passed on";
-  ::ptrace(PTRACE_DETACH, *program, nullptr, nullptr);
-  std::optional<int> status = terminal.wait_end();
-  const auto took = Clock::now() - sent;
-  ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
-  EXPECT_EQ(ending(*status), killed_by(SIGTERM));
-  EXPECT_LT(took, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
-  EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
+    const auto sent = Clock::now();
+    ::kill(terminal.pid(), number);
+    EXPECT_TRUE(becomes([&] { return pending(*program, number); })) << "the signal is not passed on";
+    ::ptrace(PTRACE_DETACH, *program, nullptr, nullptr);
+    std::optional<int> status = terminal.wait_end();
+    const auto took = Clock::now() - sent;
+    ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
+    EXPECT_EQ(ending(*status), killed_by(number));
+    EXPECT_LT(took, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
+  }
 }
 
 TEST(Launcher, WindowSizeIsPassedOnAndKeptInStep) {
@@ -371,6 +377,68 @@ TEST(Launcher, SignalEndsARunWhoseTerminalTakesNoMoreOutput) {
   }
 }
 
+// The processor time a process has taken so far, in clock ticks.
+long cpu_ticks(pid_t pid) {
+  const std::string stat = read_proc(pid, "stat");
+  std::size_t at = stat.rfind(')');
+  if (at == std::string::npos) return -1;
+  // After ") ": state, then fields 4 to 13, then utime and stime.
+  std::istringstream fields(stat.substr(at + 2));
+  std::string field;
+  for (int skipped = 0; skipped < 11 && fields >> field; ++skipped) {
+  }
+  long user = -1, system = -1;
+  fields >> user >> system;
+  return user < 0 || system < 0 ? -1 : user + system;
+}
+
+// A terminal left in non-blocking mode (by another program with the same
+// open terminal) that stops taking output: the launcher waits for it to
+// take more, without spinning, and goes on when it does; a signal ends the
+// run as usual.
+TEST(Launcher, ATerminalLeftNonBlockingIsWaitedFor) {
+  support::TempFolder folder("cp852term");
+  UserTerminal terminal(folder.path(), {.program = "trialdiv"});
+  ASSERT_TRUE(terminal.started());
+  EXPECT_SHOWN(terminal, " Nyomjon Enter -t ! ");
+  const pid_t launcher = terminal.pid();
+  const int pidfd = ::pidfd_open(launcher, 0);
+  const int shared = pidfd < 0 ? -1 : ::pidfd_getfd(pidfd, 1, 0);
+  if (pidfd >= 0) ::close(pidfd);
+  if (shared < 0) GTEST_SKIP() << "this process may not take the launcher's descriptor here";
+  ASSERT_EQ(::fcntl(shared, F_SETFL, ::fcntl(shared, F_GETFL) | O_NONBLOCK), 0);
+  ::close(shared);
+
+  terminal.type("\r");
+  EXPECT_SHOWN(terminal, " Adja meg a számot (<10^18) ");
+  terminal.type("999999999999999989\r");  // a prime: about 5*10^8 trial lines
+  EXPECT_SHOWN(terminal, "Output file (ENTER -> csak képernyő) : ");
+  terminal.type("\r");
+  EXPECT_SHOWN(terminal, "noszti = 5");
+  // From here the screen is not read for a while: its buffer fills.
+  int unread = -1;
+  for (auto deadline = Clock::now() + 5s; Clock::now() < deadline;) {
+    int before = terminal.unread();
+    std::this_thread::sleep_for(200ms);
+    unread = terminal.unread();
+    if (unread > 0 && unread == before) break;
+  }
+  ASSERT_GT(unread, 0);
+  const long before = cpu_ticks(launcher);
+  std::this_thread::sleep_for(1s);
+  const long taken = cpu_ticks(launcher) - before;
+  ASSERT_GE(before, 0);
+  EXPECT_LT(taken, ::sysconf(_SC_CLK_TCK) / 4) << "the launcher spins while the terminal takes nothing";
+  EXPECT_EQ(terminal.unread(), unread);
+
+  EXPECT_SHOWN(terminal, "noszti = ");  // read again, the screen shows the trace going on
+  ::kill(launcher, SIGTERM);
+  std::optional<int> status = terminal.wait_end();
+  ASSERT_TRUE(status.has_value()) << "the launcher did not end";
+  EXPECT_EQ(ending(*status), killed_by(SIGTERM));
+  EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
+}
+
 // Under a locale whose character set is code page 852 the program runs
 // directly on the user's terminal: the screen gets its own bytes, and the
 // terminal's modes are never touched.
@@ -431,6 +499,27 @@ TEST(Launcher, AClosedStandardStreamStaysClosed) {
     EXPECT_EQ(reported, fd != 2) << terminal.what_was_shown();
     EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
   }
+}
+
+// No pseudo-terminal to be had (here: no descriptors left for one): the
+// launcher says so in one line and ends with 125, the user's terminal as it
+// was, and no program starts.
+TEST(Launcher, SaysSoWhenNoPseudoTerminalCanBeHad) {
+  // The launcher gets its three standard streams alone: a descriptor that
+  // the test's runner left open would take a number below the limit.
+  for (const fs::directory_entry& open : fs::directory_iterator("/proc/self/fd"))
+    if (const int fd = std::atoi(open.path().filename().c_str()); fd > 2) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  support::TempFolder folder("cp852term");
+  UserTerminal terminal(folder.path(), {.executable = "/bin/sh",
+                                        .argv = std::vector<std::string>{
+                                            "sh", "-c", "ulimit -n 4 && exec \"$0\" sqmult", LAUNCHER_PATH}});
+  ASSERT_TRUE(terminal.started());
+  std::optional<int> status = terminal.wait_end();
+  ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
+  EXPECT_EQ(ending(*status), exited(125));
+  EXPECT_EQ(terminal.shown(),
+            "cp852term: cannot open a pseudo-terminal: " + std::string(std::strerror(EMFILE)) + "\r\n");
+  EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
 }
 
 // The launcher on a terminal that is not its controlling one (a session of

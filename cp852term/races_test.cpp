@@ -89,6 +89,51 @@ TEST(Races, ASignalAsTheClosingLineEndIsWritten) {
   EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
 }
 
+// A fault of the launcher's own (the kernel's SIGSEGV for a bad address)
+// or its abort() (a failed check, an exception nobody catches): its last
+// act puts the user's terminal back, and then the fault, which comes again,
+// ends it by its default. The test makes the signal look as the kernel or
+// abort() sends it (its siginfo, at the signal's delivery to the traced
+// launcher), and then sends it again.
+TEST(Races, AFaultOfTheLaunchersOwnPutsTheTerminalBack) {
+  if (!can_trace()) GTEST_SKIP() << "this process may not trace its children here";
+  for (int number : {SIGSEGV, SIGABRT}) {
+    SCOPED_TRACE(::strsignal(number));
+    support::TempFolder folder("cp852term");
+    UserTerminal terminal(folder.path());
+    ASSERT_TRUE(terminal.started());
+    EXPECT_SHOWN(terminal, " Nyomjon Enter -t ! ");
+    const pid_t launcher = terminal.pid(), program = terminal.program();
+    ASSERT_GT(program, 0);
+    ASSERT_TRUE(raw(terminal.modes()));
+
+    ASSERT_EQ(::ptrace(PTRACE_SEIZE, launcher, nullptr, nullptr), 0);
+    ::kill(launcher, number);
+    std::optional<int> stop = next_stop(launcher);
+    ASSERT_TRUE(stop && WIFSTOPPED(*stop) && WSTOPSIG(*stop) == number) << "the signal does not stop the launcher";
+    siginfo_t info{};
+    ASSERT_EQ(::ptrace(PTRACE_GETSIGINFO, launcher, nullptr, &info), 0);
+    if (number == SIGSEGV) {
+      info.si_code = SEGV_MAPERR;
+      info.si_addr = nullptr;
+    } else {
+      info.si_code = SI_TKILL;  // raised by the launcher itself
+      info.si_pid = launcher;
+    }
+    ASSERT_EQ(::ptrace(PTRACE_SETSIGINFO, launcher, nullptr, &info), 0);
+    ::ptrace(PTRACE_DETACH, launcher, nullptr, ptrace_data(number));
+    ASSERT_TRUE(becomes([&] { return same_modes(terminal.modes(), terminal.modes_before()); }))
+        << "the terminal is left raw";
+
+    ::kill(launcher, number);  // the fault again
+    std::optional<int> status = terminal.wait_end();
+    ASSERT_TRUE(status.has_value()) << terminal.what_was_shown();
+    EXPECT_EQ(ending(*status), killed_by(number));
+    EXPECT_TRUE(same_modes(terminal.modes(), terminal.modes_before()));
+    EXPECT_TRUE(becomes([&] { return gone(program); })) << "the program goes on without its terminal";
+  }
+}
+
 // A program of the test's own in sqmult's place: it shows its prompt,
 // closes its terminal (which the launcher sees as the program's end), waits
 // until the test lets it go, and exits with 3.

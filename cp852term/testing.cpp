@@ -238,7 +238,7 @@ void answer_up_to_the_end(support::Terminal& terminal) {
 }
 
 Outcome run_plain(const char* executable, std::vector<std::string> argv, const std::string& input,
-                  const char* output_file) {
+                  const char* output_file, int folder_fd) {
   support::TempFolder folder("cp852term");
   support::write_file(folder.path() / "input", input);
   int in = ::open((folder.path() / "input").c_str(), O_RDONLY);
@@ -255,7 +255,7 @@ Outcome run_plain(const char* executable, std::vector<std::string> argv, const s
     ::dup2(err[1], 2);
     ::close(out[0]);
     ::close(err[0]);
-    if (::chdir(dir.c_str()) == 0) ::execve(executable, args.get(), env.get());
+    if ((folder_fd >= 0 ? ::fchdir(folder_fd) : ::chdir(dir.c_str())) == 0) ::execve(executable, args.get(), env.get());
     ::_exit(127);
   }
   ::close(in);

@@ -131,13 +131,14 @@ std::string launch_command(std::string_view program);
 void answer_up_to_the_end(support::Terminal& terminal);
 
 // A run with no terminal: input from a string, output and errors to pipes
-// (or the output to `output_file`).
+// (or the output to `output_file`), in a folder of its own or in the open
+// folder `folder` (one whose path is too long to name, say).
 struct Outcome {
   std::string out, err;
   int status = -1;
 };
 Outcome run_plain(const char* executable, std::vector<std::string> argv, const std::string& input,
-                  const char* output_file = nullptr);
+                  const char* output_file = nullptr, int folder = -1);
 
 // An installation's layout in a folder of its own: bin/cp852term, bin/sqmult
 // a link to it, and the program in libexec/student-console-programs/ (unless

@@ -32,6 +32,7 @@ TEST(Failure, PlaceInTheSourcesGivesAStableNumber) {
   EXPECT_EQ(source_point_address("/home/student/src/frame/checked.h", 17), checked_17);
   EXPECT_EQ(source_point_address("C:\\src\\frame\\checked.h", 17), checked_17);
   EXPECT_NE(source_point_address("checked.h", 18), checked_17);
+  EXPECT_NE(source_point_address("checked.h", 17 + 256), checked_17) << "every bit of the line counts";
   EXPECT_NE(source_point_address("input.cpp", 17), checked_17);
 }
 
