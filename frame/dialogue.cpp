@@ -257,7 +257,8 @@ int run_program(const ProgramTexts& texts, void (*routine)(Run&), std::string_vi
       run.console.flush_all();  // a console that failed already is not tried again
     } catch (const Failure&) {
     }
-    platform::write_all(run.error_fd, error_report(failure, run.module));  // if it fails, nowhere is left to tell it
+    const std::string report = error_report(failure, platform::code_address(failure.point), run.module);
+    platform::write_all(run.error_fd, report);  // if it fails, nowhere is left to tell it
     if (fds.input == 0 && fds.output == 1) platform::hold_after_error_report();
     return 1;
   }

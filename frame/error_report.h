@@ -5,6 +5,7 @@
 // What fails raises a numbers::Failure (numbers/failure.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,11 +16,10 @@ namespace frame {
 // The frame speaks the numbers' vocabulary: Extended, Text, fail.
 using namespace numbers;
 
-// The one word of the error report's first line: IOError, IntDivByZero, ...
-std::string_view kind_name(numbers::ErrorKind kind);
-
-// The three lines of the error report, CR LF after each.
-std::string error_report(const numbers::Failure& failure, std::string_view module);
+// The three lines of the error report, CR LF after each: the failure's
+// kind, the module and the code address of its failing point
+// (platform::code_address), then its message.
+std::string error_report(const numbers::Failure& failure, std::uint32_t code_address, std::string_view module);
 
 // Thrown by an immediate end of the run: no closing line, no last pause, an
 // open report file left as it is; the console is flushed.
