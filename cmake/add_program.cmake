@@ -85,7 +85,7 @@ function(add_program name)
 endfunction()
 
 # add_transcript_tests(<program>): one test executable, <program>_transcripts
-# (tests/transcript/harness.cmake), that runs the program's executable on
+# (tests/transcript_harness/harness.cmake), that runs the program's executable on
 # every fixture in tests/transcripts/<program>/*.transcript. The tests are
 # listed when ctest runs, so the list is current after a build.
 function(add_transcript_tests program)

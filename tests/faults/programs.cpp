@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "generated/fault_program_paths.h"
-#include "tests/transcript/fixture.h"
+#include "tests/transcript_harness/fixture.h"
 
 namespace faults {
 
