@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "generated/fault_program_paths.h"
+#include "generated/program_paths.h"
 #include "tests/transcript_harness/fixture.h"
 
 namespace faults {
@@ -30,7 +30,7 @@ std::string Program::closing() const {
 namespace {
 
 // What each program's faults must show, by its name; the executable is the
-// build's (generated/fault_program_paths.h).
+// build's (generated/program_paths.h).
 const std::vector<Program>& expectations() {
   static const std::vector<Program> all = {
       {"sqmult",
@@ -92,7 +92,7 @@ const std::vector<Program>& expectations() {
 const std::vector<Program>& programs() {
   static const std::vector<Program> all = [] {
     std::vector<Program> listed;
-    for (const ProgramPath& built : program_paths)
+    for (const project::ProgramPath& built : project::program_paths)
       for (const Program& p : expectations())
         if (p.name == built.name) {
           listed.push_back(p);
