@@ -7,7 +7,7 @@
 #   steps, and <name>::texts, the table of the frame's texts for it
 #   (frame/program_texts.h), which texts.cpp holds;
 # - the executable <name>: the one main of every program
-#   (frame/program_main.cpp) compiled with that routine and those texts;
+#   (frame/main.cpp) compiled with that routine and those texts;
 # - with the tests: <name>_tests of TESTS (in memory, with GoogleTest) and
 #   <name>_transcripts, every fixture of tests/transcripts/<name>/ (on
 #   Linux, where tools/test-windows also runs it on the Windows build's
@@ -50,7 +50,7 @@ function(add_program name)
   add_library(${name}_dialogue STATIC ${arg_SOURCES} texts.cpp)
   target_link_libraries(${name}_dialogue PUBLIC frame)
 
-  add_executable(${name} ${PROJECT_SOURCE_DIR}/frame/program_main.cpp)
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/frame/main.cpp)
   target_compile_definitions(${name} PRIVATE
     PROGRAM_HEADER="${name}/${name}.h" PROGRAM_TEXTS=${name}::texts PROGRAM_ROUTINE=${name}::dialogue)
   target_link_libraries(${name} PRIVATE ${name}_dialogue program_runtime)

@@ -8,7 +8,7 @@ std::string error_report(const numbers::Failure& failure, std::uint32_t code_add
   char address[9];
   std::snprintf(address, sizeof address, "%08X", static_cast<unsigned>(code_address));
   std::string report = "Exception ";
-  report += kind_name(failure.kind);
+  report += numbers::kind_name(failure.kind);
   report += " in module ";
   report += module;
   report += " at ";

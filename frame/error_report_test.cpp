@@ -5,6 +5,9 @@
 namespace frame {
 namespace {
 
+using numbers::ErrorKind;
+using numbers::Failure;
+
 TEST(ErrorReport, ThreeLinesWithKindModuleAddressAndMessage) {
   EXPECT_EQ(error_report(Failure{ErrorKind::io, "Invalid numeric input", {}}, 0x4A2F, "sqmult"),
             "Exception IOError in module sqmult at 00004A2F.\r\nInvalid numeric input.\r\n\r\n");

@@ -4,7 +4,7 @@
 // transcripts pin every program's frame texts.
 #include <string_view>
 
-#include "frame/command_line.h"
+#include "frame/program_main.h"
 #include "frame/dialogue.h"
 #include "generated/program_texts.h"
 #include "platform/platform.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "frame/command_line.h"
+#include "frame/program_main.h"
 #include "generated/program_texts.h"
 #include "generated/version.h"
 

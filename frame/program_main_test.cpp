@@ -1,4 +1,4 @@
-#include "frame/command_line.h"
+#include "frame/program_main.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
