@@ -9,8 +9,8 @@ namespace frame {
 
 namespace {
 
-// The usage notice: three lines, on the console after the banner box and in
-// the report header after the report box.
+// The usage notice: its three lines stand empty, on the console after the
+// banner box and in the report header after the report box.
 constexpr Text usage_notice[] = {""_t, ""_t, ""_t};
 
 void empty_lines(Channel& ch, int count) {
