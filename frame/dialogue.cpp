@@ -189,6 +189,8 @@ bool report_question(Run& run) {
   return named.open;
 }
 
+// The one place a program's report is closed: its last lines are written,
+// then the closing closes it (a run that ends otherwise leaves it as it is).
 void closing(Run& run) {
   const ProgramTexts& t = run.texts;
   Channel& con = run.console;
