@@ -96,6 +96,13 @@ function(add_transcript_tests program)
   if(NOT found)
     message(FATAL_ERROR "${program} has no transcripts: tests/transcripts/${program}/*.transcript")
   endif()
+  # The fault tests take the program's way to its report question from its
+  # worked example with a report (tests/faults/programs.h).
+  list(FILTER found INCLUDE REGEX "worked_example[^/]*_with_report\\.transcript$")
+  if(NOT found)
+    message(FATAL_ERROR "${program} has no worked example with a report, which the fault tests start from: "
+                        "tests/transcripts/${program}/*worked_example*_with_report.transcript")
+  endif()
   # The harness runs on Linux only: tools/test-windows points the Linux
   # build's <program>_transcripts at the .exe files under wine, and the web
   # build has one of its own for its node forms (web/tests.cmake).
