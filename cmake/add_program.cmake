@@ -21,7 +21,9 @@
 #   top of the zip, beside its manual pages as text
 #   (cmake/windows-package.cmake).
 # A piece that is missing (the folder's name, the header, the texts, the
-# manual page, the transcripts, the dictionary) stops the configuration.
+# manual page, the transcripts with a worked example that makes a report,
+# the dictionary, in every build) stops the configuration; the lists of the
+# programs outside the build are a test's (tests/checks/program_lists.cmake).
 function(add_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;TESTS")
   if(NOT name IN_LIST PROGRAMS)
@@ -46,6 +48,9 @@ function(add_program name)
       message(FATAL_ERROR "add_program(${name}): its manual page ${page} is missing")
     endif()
   endforeach()
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/fuzz/dict/${name}.dict)
+    message(FATAL_ERROR "add_program(${name}): its fuzzing dictionary fuzz/dict/${name}.dict is missing")
+  endif()
 
   add_library(${name}_dialogue STATIC ${arg_SOURCES} texts.cpp)
   target_link_libraries(${name}_dialogue PUBLIC frame)
@@ -65,9 +70,6 @@ function(add_program name)
   endif()
 
   if(FUZZ)
-    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/fuzz/dict/${name}.dict)
-      message(FATAL_ERROR "add_program(${name}): its fuzzing dictionary fuzz/dict/${name}.dict is missing")
-    endif()
     add_executable(${name}_fuzz ${PROJECT_SOURCE_DIR}/fuzz/fuzz_program.cpp)
     target_compile_definitions(${name}_fuzz PRIVATE
       FUZZ_HEADER="${name}/${name}.h" FUZZ_TEXTS=${name}::texts FUZZ_ROUTINE=${name}::dialogue)
