@@ -10,8 +10,8 @@ namespace platform {
 namespace {
 
 using numbers::ErrorKind;
-using numbers::Failure;
 using numbers::FailingPoint;
+using numbers::Failure;
 
 [[gnu::noinline]] FailingPoint point_of_failure(int which) {
   try {

@@ -10,9 +10,7 @@ namespace platform {
 
 // WebAssembly code has no addresses: the failing point is the number of the
 // call's place in the sources.
-std::uint32_t code_address(const numbers::FailingPoint& point) {
-  return source_point_address(point.file, point.line);
-}
+std::uint32_t code_address(const numbers::FailingPoint& point) { return source_point_address(point.file, point.line); }
 
 }  // namespace platform
 
