@@ -2,8 +2,9 @@
 # programs of PROGRAMS, each once, and no other: so that a program added to
 # the list (or taken from it) shows every place still to change.
 # - man/cp852term.1 and man/hu/cp852term.1: each list of the programs (the
-#   synopsis, the commands in bin/, SEE ALSO) in the order of PROGRAMS, and
-#   the first and the last in the FILES section;
+#   synopsis, the commands in bin/, SEE ALSO) in the order of PROGRAMS, the
+#   first and the last in the FILES section, and their count where the
+#   names accepted are counted;
 # - each program's two pages: both lists of SEE ALSO (the Windows form's
 #   text files and the Linux form's pages) name the other programs;
 # - debian/control's description and the README: their count of the
@@ -109,6 +110,15 @@ function(one_each shown text pattern what)
   set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
+# The count of the programs in words, as the description and the README
+# begin and as the launcher's pages count the names it accepts.
+set(count_words One Two Three Four Five Six Seven Eight Nine Ten Eleven Twelve)
+set(hungarian_count_words egy két három négy öt hat hét nyolc kilenc tíz tizenegy tizenkét)
+math(EXPR index "${count} - 1")
+list(GET count_words ${index} count_word)
+string(TOLOWER ${count_word} count_word_lower)
+list(GET hungarian_count_words ${index} hungarian_count_word)
+
 # The launcher's pages: each list the programs in the build's order.
 foreach(page IN ITEMS man/cp852term.1 man/hu/cp852term.1)
   read_lines(${ROOT}/${page} lines)
@@ -129,6 +139,12 @@ foreach(page IN ITEMS man/cp852term.1 man/hu/cp852term.1)
     string(APPEND failures "\n  ${page} lacks the links from the first program to the last in FILES: ${files}")
   endif()
 endforeach()
+normalised(${ROOT}/man/cp852term.1 page)
+holds("man/cp852term.1" "${page}" "one of the ${count_word_lower} names is accepted")
+holds("man/cp852term.1" "${page}" "a name that is not one of the ${count_word_lower},")
+normalised(${ROOT}/man/hu/cp852term.1 page)
+holds("man/hu/cp852term.1" "${page}" " ${hungarian_count_word} név egyikén kívül")
+holds("man/hu/cp852term.1" "${page}" " ${hungarian_count_word} egyike,")
 
 # Each program's pages: both lists of SEE ALSO name the others.
 foreach(name IN LISTS PROGRAMS)
@@ -158,11 +174,6 @@ foreach(name IN LISTS PROGRAMS)
     endforeach()
   endforeach()
 endforeach()
-
-# The count of the programs, as the description and the README begin.
-set(count_words One Two Three Four Five Six Seven Eight Nine Ten Eleven Twelve)
-math(EXPR index "${count} - 1")
-list(GET count_words ${index} count_word)
 
 normalised(${ROOT}/debian/control control)
 string(FIND "${control}" "Description:" at)
