@@ -29,7 +29,7 @@ TEST(CodeAddress, NamesTheFailingPoint) {
   EXPECT_NE(code_address(point_of_failure(0)), code_address(point_of_failure(1)));
 }
 
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 // An offset into the program's image, not where the image happens to be
 // loaded (randomised at every start): a place within the executable.
 TEST(CodeAddress, IsAnOffsetIntoTheProgramsImage) {
