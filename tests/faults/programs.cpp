@@ -135,7 +135,12 @@ const Entries& entries() {
         e.lacking.push_back(std::string(built.name) + " has no table of frame texts");
         continue;
       }
-      auto made = entry(built, *texts);
+      std::variant<Program, std::string> made;
+      try {
+        made = entry(built, *texts);
+      } catch (const std::exception& e) {  // a fixture that cannot be read
+        made = std::string(e.what());
+      }
       if (Program* p = std::get_if<Program>(&made))
         e.made.push_back(std::move(*p));
       else
