@@ -7,7 +7,7 @@
 #   steps, and <name>::texts, the table of the frame's texts for it
 #   (frame/program_texts.h), which texts.cpp holds;
 # - the executable <name>: the one main of every program
-#   (frame/program_main.cpp) compiled with that routine and those texts;
+#   (frame/main.cpp) compiled with that routine and those texts;
 # - with the tests: <name>_tests of TESTS (in memory, with GoogleTest) and
 #   <name>_transcripts, every fixture of tests/transcripts/<name>/ (on
 #   Linux, where tools/test-windows also runs it on the Windows build's
@@ -21,7 +21,9 @@
 #   top of the zip, beside its manual pages as text
 #   (cmake/windows-package.cmake).
 # A piece that is missing (the folder's name, the header, the texts, the
-# manual page, the transcripts, the dictionary) stops the configuration.
+# manual page, the transcripts with a worked example that makes a report,
+# the dictionary, in every build) stops the configuration; the lists of the
+# programs outside the build are a test's (tests/checks/program_lists.cmake).
 function(add_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;TESTS")
   if(NOT name IN_LIST PROGRAMS)
@@ -46,11 +48,14 @@ function(add_program name)
       message(FATAL_ERROR "add_program(${name}): its manual page ${page} is missing")
     endif()
   endforeach()
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/fuzz/dict/${name}.dict)
+    message(FATAL_ERROR "add_program(${name}): its fuzzing dictionary fuzz/dict/${name}.dict is missing")
+  endif()
 
   add_library(${name}_dialogue STATIC ${arg_SOURCES} texts.cpp)
   target_link_libraries(${name}_dialogue PUBLIC frame)
 
-  add_executable(${name} ${PROJECT_SOURCE_DIR}/frame/program_main.cpp)
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/frame/main.cpp)
   target_compile_definitions(${name} PRIVATE
     PROGRAM_HEADER="${name}/${name}.h" PROGRAM_TEXTS=${name}::texts PROGRAM_ROUTINE=${name}::dialogue)
   target_link_libraries(${name} PRIVATE ${name}_dialogue program_runtime)
@@ -65,9 +70,6 @@ function(add_program name)
   endif()
 
   if(FUZZ)
-    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/fuzz/dict/${name}.dict)
-      message(FATAL_ERROR "add_program(${name}): its fuzzing dictionary fuzz/dict/${name}.dict is missing")
-    endif()
     add_executable(${name}_fuzz ${PROJECT_SOURCE_DIR}/fuzz/fuzz_program.cpp)
     target_compile_definitions(${name}_fuzz PRIVATE
       FUZZ_HEADER="${name}/${name}.h" FUZZ_TEXTS=${name}::texts FUZZ_ROUTINE=${name}::dialogue)
@@ -85,7 +87,7 @@ function(add_program name)
 endfunction()
 
 # add_transcript_tests(<program>): one test executable, <program>_transcripts
-# (tests/transcript/harness.cmake), that runs the program's executable on
+# (tests/transcript_harness/harness.cmake), that runs the program's executable on
 # every fixture in tests/transcripts/<program>/*.transcript. The tests are
 # listed when ctest runs, so the list is current after a build.
 function(add_transcript_tests program)
@@ -95,6 +97,13 @@ function(add_transcript_tests program)
   file(GLOB found CONFIGURE_DEPENDS ${fixtures}/*.transcript)
   if(NOT found)
     message(FATAL_ERROR "${program} has no transcripts: tests/transcripts/${program}/*.transcript")
+  endif()
+  # The fault tests take the program's way to its report question from its
+  # worked example with a report (tests/faults/programs.h).
+  list(FILTER found INCLUDE REGEX "worked_example[^/]*_with_report\\.transcript$")
+  if(NOT found)
+    message(FATAL_ERROR "${program} has no worked example with a report, which the fault tests start from: "
+                        "tests/transcripts/${program}/*worked_example*_with_report.transcript")
   endif()
   # The harness runs on Linux only: tools/test-windows points the Linux
   # build's <program>_transcripts at the .exe files under wine, and the web

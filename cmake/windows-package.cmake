@@ -100,6 +100,6 @@ if(BUILD_TESTING)
             -D PACKAGE=${CPACK_PACKAGE_NAME} -D VERSION=${CPACK_PACKAGE_VERSION}
             -D OBJDUMP=${CMAKE_OBJDUMP} -D CPACK=${CMAKE_CPACK_COMMAND}
             -D MSIINFO=${MSIINFO} -D MSIEXTRACT=${MSIEXTRACT}
-            -P ${CMAKE_CURRENT_LIST_DIR}/check_windows_zip.cmake)
+            -P ${PROJECT_SOURCE_DIR}/tests/checks/windows_packages.cmake)
   set_tests_properties(windows_zip_and_installer_hold_what_a_user_needs PROPERTIES TIMEOUT 120)
 endif()

@@ -23,10 +23,10 @@ endif()
 # tools/wine-run starts wine with address randomisation off, without which
 # a start fails now and then (see there).
 add_test(NAME wine_run_starts_wine_without_address_randomisation
-  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/wine_run_test.sh ${PROJECT_SOURCE_DIR}/tools/wine-run)
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/wine_run_test.sh ${PROJECT_SOURCE_DIR}/tools/wine-run)
 set_tests_properties(wine_run_starts_wine_without_address_randomisation PROPERTIES SKIP_RETURN_CODE 77)
 
 # What a console window shows, read by the test of the installer in a
-# console window (tests/windows_installer_test.sh, run by tools/test-windows).
+# console window (tests/windows/installer_test.sh, run by tools/test-windows).
 add_executable(console_screen ${PROJECT_SOURCE_DIR}/tests/windows/console_screen.cpp)
 target_link_options(console_screen PRIVATE -municode)

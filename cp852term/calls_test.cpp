@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cp852term/testing.h"
+#include "generated/program_list.h"
 #include "generated/version.h"
 #include "tests/support/code_pages.h"
 #include "tests/support/files.h"
@@ -39,10 +41,27 @@ TEST(Calls, WithoutATerminalTheBytesAreTheProgramsOwn) {
   }
 }
 
+// The build's programs as a sentence lists them: "sqmult, remdiv, gcdeq,
+// crtmul or trialdiv".
+std::string programs_listed(std::string_view last_joined_by) {
+  std::string text;
+  for (std::size_t i = 0; i < project::programs.size(); ++i) {
+    if (i + 1 == project::programs.size() && i > 0) {
+      text += ' ';
+      text += last_joined_by;
+      text += ' ';
+    } else if (i > 0) {
+      text += ", ";
+    }
+    text += project::programs[i];
+  }
+  return text;
+}
+
 // A wrong call gets one line on standard error and 2: what is wrong, and
 // each of the programs, by name.
 TEST(Calls, TakesOnlyTheNameOfAProgram) {
-  const std::string programs = "sqmult, remdiv, gcdeq, crtmul or trialdiv";
+  const std::string programs = programs_listed("or");
   auto unknown = [&](const char* name) {
     return "cp852term: unknown program \"" + std::string(name) + "\": PROGRAM is " + programs + "\n";
   };
@@ -91,7 +110,10 @@ TEST(Calls, AnswersHelpAndVersion) {
     for (char c : outcome.out) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "not plain ASCII: " << int(c);
   }
   Outcome usage = run_plain(alone.c_str(), {"cp852term", "--help"}, "");
-  for (const char* line : {"\n  sqmult, remdiv, gcdeq, crtmul and trialdiv\n", "\n  --version  ", "man cp852term\n"})
+  std::string programs_line = "\n  ";
+  programs_line += programs_listed("and");
+  programs_line += '\n';
+  for (const std::string& line : {programs_line, std::string("\n  --version  "), std::string("man cp852term\n")})
     EXPECT_NE(usage.out.find(line), std::string::npos) << line << " is not in the usage:\n" << usage.out;
 
   // An answer that cannot be written is the launcher's own failure.

@@ -193,62 +193,70 @@ void InputConverter::pause() {
 // APC, PM and SOS.
 bool opens_string(char32_t c) { return c == U']' || c == U'P' || c == U'_' || c == U'^' || c == U'X'; }
 
+// After an Esc: ESC [ and ESC O begin the keys' sequences, and those that
+// open a control string begin one; ESC and any other character is Alt+key.
+InputConverter::Escape InputConverter::after_escape(char32_t c) {
+  if (c == U'[') return Escape::csi_first;
+  if (c == U'O') return Escape::ss3;
+  return opens_string(c) ? Escape::string : Escape::none;
+}
+
 void InputConverter::take(char32_t c, std::string& out) {
   const char32_t letter = std::exchange(letter_, 0);
+  if (!in_sequence(c)) take_key(c, letter, out);
+}
+
+// Whether c is part of the sequence or control string the keys are in, and
+// so no key of its own; a control character cuts a sequence short and
+// counts itself.
+bool InputConverter::in_sequence(char32_t c) {
   switch (escape_) {
-    case Escape::started:
-      // ESC [ and ESC O begin the keys' sequences, and those that open a
-      // control string begin one; ESC and any other character is Alt+key.
-      escape_ = c == U'[' ? Escape::csi_first : c == U'O' ? Escape::ss3 : opens_string(c) ? Escape::string : Escape::none;
-      return;
+    case Escape::none: return false;
+    case Escape::started: escape_ = after_escape(c); return true;
     case Escape::at_read_end:
       // A terminal sends Alt+key in one piece: after an Esc that ended the
       // last read, only the rest of a sequence is taken for one.
-      if (c == U'[' || c == U'O') {
-        escape_ = c == U'[' ? Escape::csi_first : Escape::ss3;
-        return;
-      }
-      escape_ = Escape::none;
-      break;
+      escape_ = c == U'[' || c == U'O' ? after_escape(c) : Escape::none;
+      return escape_ != Escape::none;
     case Escape::csi_first:
       if (c == U'[') {  // the Linux console's F1 to F5, ESC [ [ A to ESC [ [ E
         escape_ = Escape::linux_key;
-        return;
+        return true;
       }
       [[fallthrough]];
     case Escape::csi:
-      escape_ = Escape::csi;
-      if (c >= 0x20 && c < 0x40) return;  // parameters and intermediates
-      escape_ = Escape::none;
-      if (c < 0x20) break;  // a control character cuts the sequence short and counts itself
-      return;               // the final character
+      // Parameters and intermediates go on; the final character ends it.
+      escape_ = c >= 0x20 && c < 0x40 ? Escape::csi : Escape::none;
+      return c >= 0x20;
     case Escape::ss3:
-    case Escape::linux_key:
-      escape_ = Escape::none;
-      if (c < 0x20) break;
-      return;
-    case Escape::string:
-      if (c == 0x07 || c == 0x9C) {  // BEL, or ST in its one-character form
-        escape_ = Escape::none;
-        return;
-      }
-      if (c == 0x1B) {
-        escape_ = Escape::string_escape;
-        return;
-      }
-      if (c >= 0x20 && c != 0x7F) return;
-      escape_ = Escape::none;  // a control character or Backspace cuts the string short and counts itself
-      break;
+    case Escape::linux_key: escape_ = Escape::none; return c >= 0x20;
+    case Escape::string: return in_string(c);
     case Escape::string_escape:
-      if (c == U'\\') {  // ST
-        escape_ = Escape::none;
-        return;
-      }
-      escape_ = Escape::started;  // the Esc begins what comes next
-      take(c, out);
-      return;
-    case Escape::none: break;
+      // ST (Esc \) ends the string; otherwise the Esc begins what comes next.
+      escape_ = c == U'\\' ? Escape::none : after_escape(c);
+      return true;
   }
+  return false;
+}
+
+// In a control string: BEL, or ST in its one-character form, ends it, and an
+// Esc may begin ST; a control character or Backspace cuts it short and
+// counts itself.
+bool InputConverter::in_string(char32_t c) {
+  if (c == 0x07 || c == 0x9C) {
+    escape_ = Escape::none;
+  } else if (c == 0x1B) {
+    escape_ = Escape::string_escape;
+  } else if (c < 0x20 || c == 0x7F) {
+    escape_ = Escape::none;
+    return false;
+  }
+  return true;
+}
+
+// A key: Esc begins a sequence, Backspace erases, a combining mark after
+// its letter makes the accented letter where code page 852 has it.
+void InputConverter::take_key(char32_t c, char32_t letter, std::string& out) {
   if (c == 0x1B) {
     escape_ = Escape::started;
   } else if (c == 0x08 || c == 0x7F) {

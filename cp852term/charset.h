@@ -85,9 +85,6 @@ class InputConverter {
   void pause();
 
  private:
-  void take(char32_t c, std::string& out);
-  void put_composed(char32_t letter, std::string& out);
-
   iconv_t decoder_;  // the locale's set -> UTF-32LE
   std::unordered_map<char32_t, char> cp852_;
   char erase_;
@@ -108,6 +105,13 @@ class InputConverter {
     string_escape
   } escape_ = Escape::none;
   char32_t letter_ = 0;  // the last character taken, while a mark after it may change it
+
+  static Escape after_escape(char32_t c);
+  void take(char32_t c, std::string& out);
+  bool in_sequence(char32_t c);
+  bool in_string(char32_t c);
+  void take_key(char32_t c, char32_t letter, std::string& out);
+  void put_composed(char32_t letter, std::string& out);
 };
 
 }  // namespace cp852term

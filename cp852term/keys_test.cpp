@@ -15,7 +15,7 @@
 #include "tests/support/code_pages.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_folder.h"
-#include "tests/transcript/fixture.h"
+#include "tests/transcript_harness/fixture.h"
 
 namespace {
 

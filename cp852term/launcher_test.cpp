@@ -33,7 +33,7 @@
 #include "tests/support/process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/terminal.h"
-#include "tests/transcript/fixture.h"
+#include "tests/transcript_harness/fixture.h"
 
 namespace {
 

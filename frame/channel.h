@@ -13,12 +13,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "frame/vocabulary.h"
 #include "numbers/codepage.h"
 
 namespace frame {
-
-// The frame speaks the numbers' vocabulary: Extended, Text, fail.
-using namespace numbers;
 
 class Channel {
  public:

@@ -30,8 +30,8 @@ int pending(int fd) {
 
 using support::read_file;
 
-// Each test in a fresh folder of its own.
-class TempFolder : public ::testing::Test {
+// The report file, each test in a fresh folder of its own.
+class ReportFile : public ::testing::Test {
  protected:
   support::TempFolder folder{"channel_test"};
   const fs::path& folder_ = folder.path();
@@ -108,7 +108,7 @@ TEST(Console, WritesTheCodePage852Copy) {
   close(p[1]);
 }
 
-TEST_F(TempFolder, ReportLeavesInBlocksAndOnClose) {
+TEST_F(ReportFile, ReportLeavesInBlocksAndOnClose) {
   fs::path path = folder_ / "rep.txt";
   support::write_file(path, "old contents that must go");
   Channel report(Channel::Kind::report);
@@ -132,7 +132,7 @@ TEST_F(TempFolder, ReportLeavesInBlocksAndOnClose) {
 
 // A typed text of any length goes into the report in code page 1250, every
 // byte of it, and onto the console as typed.
-TEST_F(TempFolder, TypedTextIsCodePage1250InTheReportOnly) {
+TEST_F(ReportFile, TypedTextIsCodePage1250InTheReportOnly) {
   std::string typed;
   for (int i = 0; i < 100; ++i) typed += "\x8B\xC9\x61";  // ő, a box corner, a
   fs::path path = folder_ / "typed.txt";
@@ -158,7 +158,7 @@ TEST_F(TempFolder, TypedTextIsCodePage1250InTheReportOnly) {
 }
 
 // The checks see the typed bytes; the file takes their UTF-8 form.
-TEST_F(TempFolder, ReportFileBearsTheUtf8FormOfTheTypedName) {
+TEST_F(ReportFile, ReportFileBearsTheUtf8FormOfTheTypedName) {
   Channel report(Channel::Kind::report);
   report.create((folder_ / "jegyz\x8Bk\x94nyv.txt").string());
   report.close();
@@ -166,7 +166,7 @@ TEST_F(TempFolder, ReportFileBearsTheUtf8FormOfTheTypedName) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
-TEST_F(TempFolder, ReportLeftOpenHoldsWholeBlocksOnly) {
+TEST_F(ReportFile, ReportLeftOpenHoldsWholeBlocksOnly) {
   fs::path path = folder_ / "cut.txt";
   {
     Channel report(Channel::Kind::report);
@@ -176,7 +176,7 @@ TEST_F(TempFolder, ReportLeftOpenHoldsWholeBlocksOnly) {
   EXPECT_EQ(fs::file_size(path), 256u);
 }
 
-TEST_F(TempFolder, ReportFileErrors) {
+TEST_F(ReportFile, ReportFileErrors) {
   fs::create_directory(folder_ / "dir");
   struct Case {
     std::string name;

@@ -9,8 +9,8 @@ namespace frame {
 
 namespace {
 
-// The usage notice: three lines, on the console after the banner box and in
-// the report header after the report box.
+// The usage notice: its three lines stand empty, on the console after the
+// banner box and in the report header after the report box.
 constexpr Text usage_notice[] = {""_t, ""_t, ""_t};
 
 void empty_lines(Channel& ch, int count) {
@@ -189,6 +189,8 @@ bool report_question(Run& run) {
   return named.open;
 }
 
+// The one place a program's report is closed: its last lines are written,
+// then the closing closes it (a run that ends otherwise leaves it as it is).
 void closing(Run& run) {
   const ProgramTexts& t = run.texts;
   Channel& con = run.console;
@@ -257,7 +259,8 @@ int run_program(const ProgramTexts& texts, void (*routine)(Run&), std::string_vi
       run.console.flush_all();  // a console that failed already is not tried again
     } catch (const Failure&) {
     }
-    platform::write_all(run.error_fd, error_report(failure, run.module));  // if it fails, nowhere is left to tell it
+    const std::string report = error_report(failure, platform::code_address(failure.point), run.module);
+    platform::write_all(run.error_fd, report);  // if it fails, nowhere is left to tell it
     if (fds.input == 0 && fds.output == 1) platform::hold_after_error_report();
     return 1;
   }

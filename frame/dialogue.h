@@ -142,6 +142,12 @@ Answer again_if(Run& run, bool repeated, Answer answer) {
   return repeated ? again(run, answer) : answer;
 }
 
+// Thrown by an immediate end of the run: no closing line, no last pause, an
+// open report file left as it is; the console is flushed.
+struct ImmediateEnd {
+  int exit_code;
+};
+
 // Runs one program: builds the run on the descriptors, calls the routine,
 // and turns every way a run can end into its exit code (writing the error
 // report for a Failure). The module name is argv0 without its directories.

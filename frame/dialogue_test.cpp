@@ -5,19 +5,19 @@
 
 #include <string>
 
-#include "sqmult/sqmult.h"
 #include "tests/support/in_memory_run.h"
-#include "trialdiv/trialdiv.h"
+#include "tests/support/sample_texts.h"
 
 namespace frame {
 namespace {
 
 using testing::Outcome;
 using testing::read_all;
+using testing::sample_texts;
 
 // Runs `routine` as a whole program run on the typed bytes.
 Outcome run_on(const std::string& typed, void (*routine)(Run&), std::string_view argv0 = "/usr/bin/sqmult") {
-  return testing::run_in_memory(sqmult::texts, routine, typed, argv0);
+  return testing::run_in_memory(sample_texts, routine, typed, argv0);
 }
 
 TEST(RunProgram, EveryEndingGivesItsExitCode) {
@@ -50,7 +50,7 @@ TEST(RunProgram, ModuleIsTheFileNameItWasStartedBy) {
   };
   EXPECT_TRUE(
       run_on("", routine, "./build/bin/remdiv").error.starts_with("Exception FloatOverflow in module remdiv at "));
-  EXPECT_TRUE(run_on("", routine, "").error.starts_with("Exception FloatOverflow in module sqmult at "));
+  EXPECT_TRUE(run_on("", routine, "").error.starts_with("Exception FloatOverflow in module sample at "));
 }
 
 TEST(Answers, ARepeatedQuestionAtTheEndOfInputEndsTheRun) {
@@ -123,7 +123,7 @@ TEST(WrittenOnce, BothChannelsWhileTheReportIsOpenAndTheConsoleAlone) {
   for (bool named : {true, false}) {
     opened_report = -1;
     Outcome o =
-        testing::run_in_memory(trialdiv::texts, both_channels, named ? "r.txt\n\n" : "\n", "trialdiv", open_in_memory);
+        testing::run_in_memory(sample_texts, both_channels, named ? "r.txt\n\n" : "\n", "sample", open_in_memory);
     EXPECT_EQ(o.exit_code, 0);
     EXPECT_TRUE(o.console.ends_with(console_lines)) << named << ": " << o.console;
     if (named) {
@@ -140,13 +140,13 @@ TEST(WrittenOnce, BothChannelsWhileTheReportIsOpenAndTheConsoleAlone) {
 
 TEST(RunProgram, ReportsOpenThroughTheGivenOpener) {
   const std::string typed = "/etc/passwd\nremark\n";
-  EXPECT_EQ(testing::run_in_memory(trialdiv::texts, name_and_line, typed, "trialdiv", open_in_memory).exit_code, 0);
+  EXPECT_EQ(testing::run_in_memory(sample_texts, name_and_line, typed, "sample", open_in_memory).exit_code, 0);
   std::string report = read_all(opened_report);
   EXPECT_TRUE(report.starts_with(" filen\xE9v: /etc/passwd\r\n")) << report.substr(0, 40);
   EXPECT_TRUE(report.ends_with("body\r\n"));
   ::close(opened_report);
 
-  Outcome refused = testing::run_in_memory(trialdiv::texts, name_and_line, typed, "trialdiv", refuse_access);
+  Outcome refused = testing::run_in_memory(sample_texts, name_and_line, typed, "sample", refuse_access);
   EXPECT_EQ(refused.exit_code, 1);
   EXPECT_TRUE(refused.error.ends_with(".\r\nFile access denied.\r\n\r\n"));
 }

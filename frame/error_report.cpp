@@ -4,24 +4,11 @@
 
 namespace frame {
 
-using numbers::ErrorKind;
-
-std::string_view kind_name(ErrorKind kind) {
-  switch (kind) {
-    case ErrorKind::io: return "IOError";
-    case ErrorKind::int_div_by_zero: return "IntDivByZero";
-    case ErrorKind::float_overflow: return "FloatOverflow";
-    case ErrorKind::float_div_by_zero: return "FloatDivByZero";
-    case ErrorKind::float_invalid: return "FloatInvalid";
-  }
-  return "Error";
-}
-
-std::string error_report(const numbers::Failure& failure, std::string_view module) {
+std::string error_report(const numbers::Failure& failure, std::uint32_t code_address, std::string_view module) {
   char address[9];
-  std::snprintf(address, sizeof address, "%08X", static_cast<unsigned>(failure.address));
+  std::snprintf(address, sizeof address, "%08X", static_cast<unsigned>(code_address));
   std::string report = "Exception ";
-  report += kind_name(failure.kind);
+  report += numbers::kind_name(failure.kind);
   report += " in module ";
   report += module;
   report += " at ";

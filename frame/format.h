@@ -16,14 +16,12 @@
 #include <type_traits>
 
 #include "frame/channel.h"
+#include "frame/vocabulary.h"
 #include "numbers/codepage.h"
 #include "numbers/extended.h"
 #include "numbers/wide.h"
 
 namespace frame {
-
-// The frame speaks the numbers' vocabulary: Extended, Text, fail.
-using namespace numbers;
 
 // The decimal digits of |value| with no leading zeros, "-" first when
 // negative, written just before `end` in a buffer of at least decimal_room

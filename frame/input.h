@@ -12,12 +12,10 @@
 #include <limits>
 #include <string>
 
+#include "frame/vocabulary.h"
 #include "numbers/extended.h"
 
 namespace frame {
-
-// The frame speaks the numbers' vocabulary: Extended, Text, fail.
-using namespace numbers;
 
 inline constexpr int end_of_input_byte = 26;
 inline constexpr std::size_t no_limit = std::numeric_limits<std::size_t>::max();

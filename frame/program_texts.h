@@ -1,7 +1,9 @@
 // What the frame steps write for a program: one table each, which the
 // program's folder hands the frame (<program>/texts.cpp, the table
 // <program>::texts), with every way the programs differ from one another.
-// tools/texts_side_by_side shows the tables side by side.
+// tools/texts_side_by_side shows the tables side by side. Every banner box
+// credits the program to "a program szerzője" (its author), with the address
+// szerzo@example.org: the boxes name no person.
 #pragma once
 
 #include <cstddef>

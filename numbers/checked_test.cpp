@@ -1,5 +1,4 @@
 #include "numbers/checked.h"
-#include "tests/support/in_memory_run.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "tests/support/failure_of.h"
+
 namespace numbers {
 namespace {
 
@@ -17,7 +18,7 @@ const Extended inf = std::numeric_limits<double>::infinity();
 const Extended nan = std::numeric_limits<double>::quiet_NaN();
 const Extended largest = *read_decimal("1.18973149535723176502e4932");
 
-using frame::testing::failure_of;
+using support::failure_of;
 
 TEST(Checked, IntegerDivisionTruncatesAndNeverTraps) {
   struct Case {

@@ -1,15 +1,27 @@
 #include "numbers/failure.h"
 
+#include <utility>
+
 namespace numbers {
 
-std::uint32_t source_point_address(std::string_view file, unsigned line) {
-  std::string_view name = file.substr(file.find_last_of("/\\") + 1);
-  // FNV-1a over the name's bytes and then the line's four bytes.
-  std::uint32_t hash = 2166136261u;
-  auto mix = [&hash](unsigned char byte) { hash = (hash ^ byte) * 16777619u; };
-  for (char c : name) mix(static_cast<unsigned char>(c));
-  for (int shift = 0; shift < 32; shift += 8) mix(static_cast<unsigned char>(line >> shift));
-  return hash;
+std::string_view kind_name(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::io: return "IOError";
+    case ErrorKind::int_div_by_zero: return "IntDivByZero";
+    case ErrorKind::float_overflow: return "FloatOverflow";
+    case ErrorKind::float_div_by_zero: return "FloatDivByZero";
+    case ErrorKind::float_invalid: return "FloatInvalid";
+  }
+  return "Error";
+}
+
+void fail(ErrorKind kind, std::string message, const char* file, unsigned line) {
+#if defined(__wasm__)
+  const void* at = nullptr;
+#else
+  const void* at = __builtin_return_address(0);
+#endif
+  throw Failure{kind, std::move(message), {at, file, line}};
 }
 
 }  // namespace numbers

@@ -1,13 +1,10 @@
 // An error that ends a run: its kind, its message and the point where it
 // arose. Whatever fails raises one with fail(): the checked arithmetic, the
 // reads, the report file; the frame turns it into the error report
-// (frame/error_report.h).
-//
-// fail() is the platform's: each system names the failing point its own
-// way (platform/).
+// (frame/error_report.h), for which the platform names the failing point by
+// a code address (platform::code_address).
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,24 +12,30 @@ namespace numbers {
 
 enum class ErrorKind { io, int_div_by_zero, float_overflow, float_div_by_zero, float_invalid };
 
+// The one word that names a kind in the error report: IOError,
+// IntDivByZero, FloatOverflow, FloatDivByZero, FloatInvalid.
+std::string_view kind_name(ErrorKind kind);
+
+// Where fail() was called: the call's return address, where the code has
+// addresses (WebAssembly has none: its code is no memory to point into, and
+// there it is null), and the call's place in the sources. The place comes
+// from the compiler's builtins: std::source_location is not in every
+// standard library this is built with.
+struct FailingPoint {
+  const void* return_address;
+  const char* file;
+  unsigned line;
+};
+
 struct Failure {
   ErrorKind kind;
   std::string message;
-  std::uint32_t address;  // of the failing point: the same between runs of one build
+  FailingPoint point;
 };
 
-// Ends the run with the error report. The address names the failing point:
-// where there is a code address, the return address of this call less the
-// program's load address; WebAssembly has none (its code is no memory to
-// point into), so there it is source_point_address of the call's file and
-// line. The place comes from the compiler's builtins: std::source_location
-// is not in every standard library this is built with.
+// Ends the run with the error report: throws the Failure.
 [[noreturn]] [[gnu::noinline]] void fail(ErrorKind kind, std::string message, const char* file = __builtin_FILE(),
                                          unsigned line = __builtin_LINE());
-
-// A number for a place in the sources, from the file's name without its
-// folders and the line: the same wherever the sources are built.
-std::uint32_t source_point_address(std::string_view file, unsigned line);
 
 // The messages of the errors the programs raise themselves; a platform's
 // error number of a file or the console gives one of the first four, or

@@ -2,38 +2,45 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <string_view>
 
 namespace numbers {
 namespace {
 
-[[gnu::noinline]] std::uint32_t address_of_failure(int which) {
+[[gnu::noinline]] Failure failure_at(int which) {
   try {
-    if (which == 0) fail(ErrorKind::io, "first place");
+    if (which == 0) fail(ErrorKind::float_overflow, float_overflow);
     fail(ErrorKind::io, "second place");
   } catch (const Failure& f) {
-    return f.address;
+    return f;
   }
-  return 0;
+  return {};
 }
 
-TEST(Failure, CodeAddressNamesTheFailingPoint) {
-  EXPECT_EQ(address_of_failure(0), address_of_failure(0));
-  EXPECT_NE(address_of_failure(0), address_of_failure(1));
+// The failure carries its kind, its message and where it was raised: the
+// call's place in the sources and, where code has addresses, its return
+// address, the same for the same call and another for another one.
+TEST(Failure, CarriesItsKindMessageAndPoint) {
+  const Failure first = failure_at(0), again = failure_at(0), second = failure_at(1);
+  EXPECT_EQ(first.kind, ErrorKind::float_overflow);
+  EXPECT_EQ(first.message, "Floating point overflow");
+  EXPECT_TRUE(std::string_view(first.point.file).ends_with("failure_test.cpp")) << first.point.file;
+  EXPECT_EQ(second.point.line, first.point.line + 1);
+  EXPECT_EQ(again.point.line, first.point.line);
+#if defined(__wasm__)
+  EXPECT_EQ(first.point.return_address, nullptr);
+#else
+  EXPECT_EQ(again.point.return_address, first.point.return_address);
+  EXPECT_NE(second.point.return_address, first.point.return_address);
+#endif
 }
 
-// Where there is no code address (WebAssembly), the place of the call in
-// the sources numbers the failing point: the same file name and line give
-// the same number wherever the sources are built, in any folder and with
-// either separator, and another line or file another one.
-TEST(Failure, PlaceInTheSourcesGivesAStableNumber) {
-  const std::uint32_t checked_17 = source_point_address("checked.h", 17);
-  EXPECT_EQ(checked_17, 0x5D169FF1u) << "nothing of the build enters the number";
-  EXPECT_EQ(source_point_address("/home/student/src/frame/checked.h", 17), checked_17);
-  EXPECT_EQ(source_point_address("C:\\src\\frame\\checked.h", 17), checked_17);
-  EXPECT_NE(source_point_address("checked.h", 18), checked_17);
-  EXPECT_NE(source_point_address("checked.h", 17 + 256), checked_17) << "every bit of the line counts";
-  EXPECT_NE(source_point_address("input.cpp", 17), checked_17);
+TEST(Failure, KindsHaveTheReportsWords) {
+  EXPECT_EQ(kind_name(ErrorKind::io), "IOError");
+  EXPECT_EQ(kind_name(ErrorKind::int_div_by_zero), "IntDivByZero");
+  EXPECT_EQ(kind_name(ErrorKind::float_overflow), "FloatOverflow");
+  EXPECT_EQ(kind_name(ErrorKind::float_div_by_zero), "FloatDivByZero");
+  EXPECT_EQ(kind_name(ErrorKind::float_invalid), "FloatInvalid");
 }
 
 }  // namespace

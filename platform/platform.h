@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "numbers/failure.h"
+
 namespace platform {
 
 // The standard streams and the console set up for a program's whole run,
@@ -63,6 +65,16 @@ std::string file_error_message(int err);
 // "I/O error n": n as Linux numbers the error, wherever the C library numbers
 // it otherwise (the web's); on Windows its C runtime's own number.
 std::string io_error_message(int err);
+
+// The error report's code address of a failing point: a number that
+// names it and stays the same between runs of one build. Linux and
+// Windows: the return address of the call of fail() less the program's
+// load address; the web, whose code has no addresses:
+// source_point_address of the call's place.
+std::uint32_t code_address(const numbers::FailingPoint& point);
+// A number for a place in the sources, from the file's name without its
+// folders and the line: the same wherever the sources are built.
+std::uint32_t source_point_address(std::string_view file, unsigned line);
 
 // The millisecond tick counter: the system's monotonic clock in
 // milliseconds, wrapping at 32 bits.

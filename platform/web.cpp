@@ -1,21 +1,18 @@
 // The web's system beneath the shared POSIX calls (posix.cpp): emscripten's
 // C library, on node's files (the node forms) or on the page's memory.
 #include <string_view>
-#include <utility>
 
-#include "numbers/failure.h"
 #include "platform/linux_error_numbers.h"
+#include "platform/platform.h"
 #include "platform/posix_system.h"
 
-namespace numbers {
+namespace platform {
 
 // WebAssembly code has no addresses: the failing point is the number of the
 // call's place in the sources.
-void fail(ErrorKind kind, std::string message, const char* file, unsigned line) {
-  throw Failure{kind, std::move(message), source_point_address(file, line)};
-}
+std::uint32_t code_address(const numbers::FailingPoint& point) { return source_point_address(point.file, point.line); }
 
-}  // namespace numbers
+}  // namespace platform
 
 namespace platform::posix_system {
 

@@ -9,7 +9,6 @@
 #include <cfloat>
 #include <cstdlib>
 #include <string>
-#include <utility>
 
 #include "numbers/failure.h"
 #include "platform/console_session.h"
@@ -24,18 +23,15 @@ extern "C" IMAGE_DOS_HEADER __ImageBase;
 // the programs compute and write is the Linux build's.
 static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384, "long double is the x87's 80-bit type");
 
-namespace numbers {
-
-// The failing point: the return address of this call less the image's start.
-void fail(ErrorKind kind, std::string message, const char*, unsigned) {
-  auto at = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
-  auto base = reinterpret_cast<std::uintptr_t>(&__ImageBase);
-  throw Failure{kind, std::move(message), static_cast<std::uint32_t>(at - base)};
-}
-
-}  // namespace numbers
-
 namespace platform {
+
+// The return address less the image's start: the same wherever the image
+// is loaded.
+std::uint32_t code_address(const numbers::FailingPoint& point) {
+  auto at = reinterpret_cast<std::uintptr_t>(point.return_address);
+  auto base = reinterpret_cast<std::uintptr_t>(&__ImageBase);
+  return static_cast<std::uint32_t>(at - base);
+}
 
 using numbers::ErrorKind;
 using numbers::fail;

@@ -1,7 +1,5 @@
 // The frame's texts for remdiv: its banner boxes, input rules, report
 // question and header, and its ways at the pauses (frame/program_texts.h).
-// The credit line, the address line and the like are the program's own
-// neutral texts.
 #include "remdiv/remdiv.h"
 
 namespace remdiv {

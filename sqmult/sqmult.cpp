@@ -104,8 +104,8 @@ void result_line(Channel& ch, const Question& q, const Powering& p) {
   say(ch, p.square[0], "^"_t, q.k, " = "_t, p.result, " (mod "_t, q.m, ") "_t);
 }
 
-// The report states the result once more under " Tehát: ", ends with
-// " eof " and is closed.
+// The report states the result once more under " Tehát: " and ends with
+// " eof ".
 void show_result(Run& run, const Question& q, const Powering& p) {
   run.console.end_line();
   result_line(run.console, q, p);
@@ -118,7 +118,6 @@ void show_result(Run& run, const Question& q, const Powering& p) {
     rep.end_line();
     say(rep, " eof "_t);
     rep.end_line();
-    rep.close();
   });
 }
 

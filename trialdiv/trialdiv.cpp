@@ -120,17 +120,14 @@ void show_the_result(Run& run, const PrimePowers& found) {
   });
 }
 
-// The report ends with the time and is closed.
+// The report ends with the time and an empty line.
 void show_the_time(Run& run, std::uint32_t start_tick, std::uint32_t end_tick) {
   const Extended seconds = seconds_between(start_tick, end_tick);
   block_on_both(run, [&](Channel& ch) {
     ch.end_line();
     say(ch, " felhasznált idő: "_t, real(seconds, 6, 2), " mp "_t);
   });
-  on_report(run, [](Channel& rep) {
-    rep.end_line();
-    rep.close();
-  });
+  on_report(run, [](Channel& rep) { rep.end_line(); });
 }
 
 }  // namespace

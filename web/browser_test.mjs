@@ -57,7 +57,7 @@ for (let b = 0; b < 256; b++) {
 }
 const shown852 = b => (b < 128 ? String.fromCharCode(b) : cp852High[b - 128]);
 
-// A transcript fixture's typed lines, console and reports (tests/transcript/
+// A transcript fixture's typed lines, console and reports (tests/transcript_harness/
 // fixture.h): the bytes expected, -1 where any byte will do.
 function readFixture(program, name) {
   const text = readFileSync(join(root, 'tests/transcripts', program, name + '.transcript'), 'utf8');

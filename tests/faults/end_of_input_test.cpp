@@ -25,7 +25,7 @@
 
 #include "tests/faults/child.h"
 #include "tests/faults/programs.h"
-#include "tests/transcript/fixture.h"
+#include "tests/transcript_harness/fixture.h"
 
 namespace faults {
 namespace {

@@ -46,16 +46,16 @@ struct Scene {
 const std::string remark = "megjegyzes";
 
 // The console of a whole run with a report file, cut right after `text`
-// (the first time it stands after the report question): what a run that
-// fails at that point must have shown.
+// (console bytes, the first time they stand after the report question):
+// what a run that fails at that point must have shown.
 std::string console_up_to(const Program& p, const std::string& text) {
   Scene scene;
   Ended whole = scene.run(p, p.typed_to_report() + "r.txt\n" + remark + "\n");
   EXPECT_TRUE(whole.exited(0)) << whole.how() << "\n" << whole.error;
-  std::size_t question = whole.console.find(cp852(p.before_create));
-  std::size_t at = whole.console.find(cp852(text), question);
-  EXPECT_NE(at, std::string::npos) << "no \"" << text << "\" on the console of a run with a report";
-  return at == std::string::npos ? whole.console : whole.console.substr(0, at + cp852(text).size());
+  std::size_t question = whole.console.find(p.before_create);
+  std::size_t at = whole.console.find(text, question);
+  EXPECT_NE(at, std::string::npos) << "no " << last_line(text) << " on the console of a run with a report";
+  return at == std::string::npos ? whole.console : whole.console.substr(0, at + text.size());
 }
 
 testing::AssertionResult ends_with_error(const Ended& ended, const Program& p, const std::string& message) {

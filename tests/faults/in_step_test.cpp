@@ -208,7 +208,7 @@ TEST_P(InStep, RunStopsWhereItsLinesSay) {
     ASSERT_GT(whole.ended.console.size(), console_holds);
     console = whole.ended.console.substr(0, console_holds);
   } else {
-    const std::size_t question = whole.ended.console.find(cp852(p.before_create));
+    const std::size_t question = whole.ended.console.find(p.before_create);
     const std::size_t at = whole.ended.console.find(cp852(c.console_ends_with), question);
     ASSERT_NE(at, std::string::npos) << "no \"" << c.console_ends_with << "\" in the run without a fault";
     console = whole.ended.console.substr(0, at + cp852(c.console_ends_with).size());

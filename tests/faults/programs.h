@@ -1,6 +1,9 @@
-// The five programs as the fault tests see them: where each one is, a
-// typed input that brings it to its report question, and the console texts
-// that mark the steps of that question.
+// The programs as the fault tests see them: where each one is, a typed
+// input that brings it to its report question, and the console texts that
+// mark the steps of that question. Nothing here is written for a program by
+// hand: each entry comes from the program's table of frame texts
+// (<program>/texts.cpp) and from its worked example with a report, the first
+// in name order of tests/transcripts/<program>/*worked_example*_with_report.transcript.
 #pragma once
 
 #include <cstddef>
@@ -23,14 +26,18 @@ using support::cp852;
 struct Program {
   std::string name;
   std::filesystem::path executable;
-  // Typed lines, the Enter pause's first, up to the report question.
+  // Typed lines (code page 852), the Enter pause's first, up to the report
+  // question: the worked example's lines before the report's name.
   std::vector<std::string> to_report;
-  std::size_t numeric_line;   // the line of to_report that answers a numeric prompt
-  bool numeric_line_is_real;  // that prompt reads a real number
-  std::size_t name_limit;     // bytes kept of a typed report name; 0: the whole line
-  std::size_t remark_limit;   // the same for the remark
-  // The console's last text before the report file is created, and before
-  // the report header is written (UTF-8).
+  // The line of to_report that answers a numeric prompt, and whether that
+  // prompt reads a real number: the first whole number typed after the
+  // Enter pause, an integer's prompt, unless programs.cpp names another.
+  std::size_t numeric_line;
+  bool numeric_line_is_real;
+  std::size_t name_limit;    // bytes kept of a typed report name; 0: the whole line
+  std::size_t remark_limit;  // the same for the remark
+  // The console's last text (code page 852) before the report file is
+  // created, and before the report header is written.
   std::string before_create, before_header;
   bool empty_line_after_final_pause;
 
@@ -42,9 +49,10 @@ struct Program {
   std::string closing() const;
 };
 
-// Every program of the PROGRAMS list that has its entry in programs.cpp,
-// in the list's order.
+// Every program of the PROGRAMS list whose entry could be made, in the
+// list's order; programs_lacking() names the others and what they lack.
 const std::vector<Program>& programs();
+const std::vector<std::string>& programs_lacking();
 const Program& program(std::string_view name);
 
 // The error report of a run, when standard error holds exactly one, well

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "frame/dialogue.h"
+#include "tests/support/failure_of.h"
 
 namespace frame::testing {
 
@@ -52,15 +53,6 @@ int memory_file(std::string_view bytes);
 // Everything a file holds, from its start.
 std::string read_all(int fd);
 
-// The error kind and message an action ends the run with, as
-// "IOError: Invalid filename"; "" when it ends none.
-std::string failure_of(const auto& action) {
-  try {
-    action();
-  } catch (const Failure& f) {
-    return std::string(kind_name(f.kind)) + ": " + f.message;
-  }
-  return "";
-}
+using support::failure_of;
 
 }  // namespace frame::testing

@@ -1,5 +1,5 @@
 // What a console window shows, for the tests of the Windows build under
-// wine (tests/windows_installer_test.sh): the screen of the console of a
+// wine (tests/windows/installer_test.sh): the screen of the console of a
 // running program, found by its file name, from the top to the cursor's
 // line, as UTF-8 lines without their trailing blanks, then a line with the
 // cursor's column and row; or, with --wait, the program's end.

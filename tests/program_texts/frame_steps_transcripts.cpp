@@ -5,7 +5,7 @@
 
 #include "generated/program_list.h"
 #include "tests/support/limits.h"
-#include "tests/transcript/transcript.h"
+#include "tests/transcript_harness/transcript.h"
 
 int main(int argc, char** argv) {
   support::limit_what_a_test_takes();

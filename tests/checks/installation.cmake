@@ -1,6 +1,6 @@
-# What a user finds in an installation under PREFIX (a temporary one made
-# by check_install.cmake, or /usr, where the Debian package's autopkgtest
-# runs this on the installed package):
+# What a user finds in an installation under PREFIX: a temporary one that
+# this installs the build in BUILD_DIR into first, or /usr, where the Debian
+# package's autopkgtest runs this on the installed package:
 # - every program of PROGRAMS in PROGRAMS_DIR (libexec/student-console-programs),
 #   and in bin/ the launcher, under its own name and as a link under each
 #   program's, so that typing the program's name starts the launcher;
@@ -11,10 +11,21 @@
 # - pages that format without a warning in both languages (groff, and man
 #   where man-db is there), and man choosing the Hungarian page under a
 #   Hungarian locale, the English one under C.
-# Nothing is written under PREFIX: the input file and the locale are made in
-# WORK, a folder of the check's own.
-#   cmake -D PREFIX=<folder> -D WORK=<folder> -D PROGRAMS=<names> -D PROGRAMS_DIR=<relative folder>
-#         -D PACKAGE=<name> -D VERSION=<version> -P check_installed.cmake
+# Nothing is written under PREFIX but the installation: the input file and
+# the locale are made in WORK, a folder of the check's own (PREFIX-work
+# after an installation made here).
+#   cmake [-D BUILD_DIR=<build>] -D PREFIX=<folder> [-D WORK=<folder>] -D PROGRAMS=<names>
+#         -D PROGRAMS_DIR=<relative folder> -D PACKAGE=<name> -D VERSION=<version> -P installation.cmake
+if(BUILD_DIR)
+  file(REMOVE_RECURSE ${PREFIX})
+  execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+    RESULT_VARIABLE failed OUTPUT_QUIET)
+  if(failed)
+    message(FATAL_ERROR "cmake --install failed: ${failed}")
+  endif()
+  set(WORK ${PREFIX}-work)
+  file(REMOVE_RECURSE ${WORK})
+endif()
 file(MAKE_DIRECTORY ${WORK})
 set(failures "")
 foreach(name IN LISTS PROGRAMS)

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/transcript/fixture.h"
+#include "tests/transcript_harness/fixture.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

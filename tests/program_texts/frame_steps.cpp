@@ -4,8 +4,8 @@
 // transcripts pin every program's frame texts.
 #include <string_view>
 
-#include "frame/command_line.h"
 #include "frame/dialogue.h"
+#include "frame/program_main.h"
 #include "generated/program_texts.h"
 #include "platform/platform.h"
 

@@ -6,7 +6,7 @@
 # installs the same pages; this check needs that history, and is left out
 # outside a git work tree of the project or in a shallow clone, where the
 # last commit of each file is not known.
-#   cmake -D SOURCE_DIR=<root> -D "PAGES=man/sqmult.1;..." -P check_manual_page_dates.cmake
+#   cmake -D SOURCE_DIR=<root> -D "PAGES=man/sqmult.1;..." -P manual_page_dates.cmake
 find_program(GIT git)
 if(NOT GIT)
   message(STATUS "git is missing: the pages' dates are not checked")

@@ -1,4 +1,4 @@
-#include "tests/transcript/fixture.h"
+#include "tests/transcript_harness/fixture.h"
 
 #include <charconv>
 

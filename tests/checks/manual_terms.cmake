@@ -26,7 +26,7 @@
 # rule for the + sign in the same sentence, in each language and on both
 # systems.
 #   cmake -D GROFF=<groff> -D MAN_DIR=<man> -D "PAGES=sqmult;...;cp852term"
-#         -D "PROGRAMS=sqmult;..." -D WEB_PAGE=<index.html> -P check_manual_terms.cmake
+#         -D "PROGRAMS=sqmult;..." -D WEB_PAGE=<index.html> -P manual_terms.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT GROFF)
   message(FATAL_ERROR "groff is missing, which sets the pages for this check (Debian: apt-get install groff-base)")

@@ -1,7 +1,7 @@
 # The Debian changelog's newest entry is for the project's version: a new
 # version in the top-level CMakeLists.txt that the changelog does not follow
 # (or the other way round) fails the tests, and so the package's build.
-#   cmake -D VERSION=<version> -D PACKAGE=<name> -D CHANGELOG=<debian/changelog> -P check_changelog.cmake
+#   cmake -D VERSION=<version> -D PACKAGE=<name> -D CHANGELOG=<debian/changelog> -P changelog.cmake
 file(READ ${CHANGELOG} text)
 string(REGEX MATCH "^[^\n]*" newest "${text}")
 if(NOT newest MATCHES "^${PACKAGE} \\(([^)]+)\\) [a-z-]+; urgency=")

@@ -6,16 +6,21 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "generated/program_list.h"
+#include "generated/program_paths.h"
 #include "tests/support/code_pages.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/terminal.h"
-#include "tests/transcript/fixture.h"
+#include "tests/transcript_harness/fixture.h"
 
 namespace {
 
@@ -30,11 +35,17 @@ struct Step {
 };
 
 struct Case {
-  std::string name;  // of the case: the program, and its mode where it has two
-  fs::path executable;
+  std::string name;     // of the case: the program, and its mode where it has two
+  std::string program;  // of the PROGRAMS list
   std::vector<Step> steps;
   std::string report = "";  // the report file the run makes; "": none
 };
+
+fs::path executable_of(std::string_view program) {
+  for (const project::ProgramPath& built : project::program_paths)
+    if (built.name == program) return built.executable;
+  throw std::invalid_argument("no program " + std::string(program) + " in the build");
+}
 
 const std::string enter_pause = " Nyomjon Enter -t ! ";
 // The end of the short report question's hint, after which the name is read.
@@ -43,7 +54,7 @@ const std::string name_hint = "(Backspace) gombbal lehetséges) ";
 std::vector<Case> cases() {
   return {
       {"sqmult",
-       SQMULT_PATH,
+       "sqmult",
        {{enter_pause, "\r"},
         {"u := ", "5\r"},
         {"k := ", "13\r"},
@@ -51,7 +62,7 @@ std::vector<Case> cases() {
         {name_hint, "\r"},
         {"5^13 = 5 (mod 7) ", ""}}},
       {"remdiv",
-       REMDIV_PATH,
+       "remdiv",
        {{enter_pause, "\r"},
         {" Adja meg az osztandó [p(x)] fokszámát (>_0): ", "3\r"},
         {"  x^3  együtthatója : ", "1\r"},
@@ -64,7 +75,7 @@ std::vector<Case> cases() {
         {" file neve / ENTER : ", "\r"},
         {" r(x) =  +   5.000", ""}}},
       {"gcdeq",
-       GCDEQ_PATH,
+       "gcdeq",
        {{enter_pause, "\r"},
         {" d = Diofantikus egyenlet  ", "d\r"},
         {"A : ", "240\r"},
@@ -74,7 +85,7 @@ std::vector<Case> cases() {
         {name_hint, "\r"},
         {" y = y0-k*a/d = 141 -k*120  (k egész)", ""}}},
       {"crtmul_congruences",
-       CRTMUL_PATH,
+       "crtmul",
        {{enter_pause, "\r"},
         {" vagy Nagy számok szorzása (N) ", "k\r"},
         {"Modulusok száma (max.100): ", "2\r"},
@@ -85,7 +96,7 @@ std::vector<Case> cases() {
         {name_hint, "\r"},
         {"   x  =  x0 + k*M  =  8 + k*15   (k egész)", ""}}},
       {"crtmul_product",
-       CRTMUL_PATH,
+       "crtmul",
        {{enter_pause, "\r"},
         {" vagy Nagy számok szorzása (N) ", "n\r"},
         {" egyik szám: U= ", "12\r"},
@@ -97,7 +108,7 @@ std::vector<Case> cases() {
         {name_hint, "\r"},
         {"  Tehát a szorzat értéke: U*V = 408", ""}}},
       {"trialdiv",
-       TRIALDIV_PATH,
+       "trialdiv",
        {{enter_pause, "\r"},
         {" Adja meg a számot (<10^18) ", "12\r"},
         {name_hint, "rep.txt\r"},
@@ -116,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(EveryProgram, OnATerminal, testing::ValuesIn(cases()), 
 TEST_P(OnATerminal, EachPromptShowsBeforeItsAnswerIsReadAndTheLastPauseWaits) {
   const Case& c = GetParam();
   support::TempFolder folder("terminal");
-  support::Terminal terminal({.executable = c.executable, .argv = {c.executable.filename()}, .folder = folder.path()});
+  const fs::path executable = executable_of(c.program);
+  support::Terminal terminal({.executable = executable, .argv = {executable.filename()}, .folder = folder.path()});
   ASSERT_TRUE(terminal.started());
   auto shown = [&] {
     return "the terminal shows (as fixture text):\n" +
@@ -138,6 +150,14 @@ TEST_P(OnATerminal, EachPromptShowsBeforeItsAnswerIsReadAndTheLastPauseWaits) {
   std::vector<std::string> files;
   for (const auto& entry : fs::directory_iterator(folder.path())) files.push_back(entry.path().filename());
   EXPECT_EQ(files, c.report.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.report});
+}
+
+// Each program of the build is run here: a new one needs its case above.
+TEST(OnATerminal, EveryProgramHasItsCase) {
+  const std::vector<Case> all = cases();
+  for (std::string_view program : project::programs)
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const Case& c) { return c.program == program; }))
+        << program << " has no case in tests/terminal/terminal_test.cpp";
 }
 
 }  // namespace

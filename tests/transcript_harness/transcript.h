@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/transcript/fixture.h"
+#include "tests/transcript_harness/fixture.h"
 
 namespace transcript {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/transcript/fixture.h"
-#include "tests/transcript/transcript.h"
+#include "tests/transcript_harness/fixture.h"
+#include "tests/transcript_harness/transcript.h"
 
 namespace transcript {
 namespace {

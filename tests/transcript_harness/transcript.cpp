@@ -1,4 +1,4 @@
-#include "tests/transcript/transcript.h"
+#include "tests/transcript_harness/transcript.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 # earlier version. What the installer does under wine: tools/test-windows.
 #   cmake -D BUILD_DIR=<build> -D PROGRAMS=<names> -D PACKAGE=<name> -D VERSION=<version>
 #         -D OBJDUMP=<objdump> -D CPACK=<cpack> -D MSIINFO=<msiinfo> -D MSIEXTRACT=<msiextract>
-#         -P check_windows_zip.cmake
+#         -P windows_packages.cmake
 file(REMOVE_RECURSE ${BUILD_DIR}/package)
 execute_process(COMMAND ${CPACK} WORKING_DIRECTORY ${BUILD_DIR}
   OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE failed)

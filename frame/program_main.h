@@ -1,4 +1,5 @@
-// The programs' command line. A program holds its dialogue whatever it is
+// The main function of every program (frame/main.cpp calls it) and the
+// command line it answers. A program holds its dialogue whatever it is
 // given; only --help and --version, as GNU programs answer them, do
 // something else: they print the usage or the version on standard output
 // and end at once, with no opening and no pause.

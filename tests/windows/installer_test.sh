@@ -15,7 +15,7 @@
 #      for Enter with its last line and the run ends with exit code 1. The
 #      windows are photographed into PICTURES;
 #   4. uninstalled: not a file, shortcut or registry key of it is left.
-#   windows_installer_test.sh ROOT PACKAGES FOLDER HARNESS CONSOLE_SCREEN PICTURES
+#   installer_test.sh ROOT PACKAGES FOLDER HARNESS CONSOLE_SCREEN PICTURES
 # ROOT: the source tree; PACKAGES: the folder with the zip and the .msi
 # cpack made; HARNESS: the Linux build's sqmult_transcripts;
 # CONSOLE_SCREEN: the Windows build's console_screen.exe.

@@ -1,4 +1,4 @@
-#include "frame/command_line.h"
+#include "frame/program_main.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "generated/program_texts.h"
-#include "generated/version.h"
 #include "tests/support/in_memory_run.h"
+#include "tests/support/sample_texts.h"
 
 namespace frame {
 namespace {
 
 using testing::memory_file;
 using testing::read_all;
+using testing::sample_texts;
 
 TEST(CommandLine, OnlyHelpAndVersionAreAskedForTheFirstOfThemWins) {
   struct Case {
@@ -46,27 +46,6 @@ TEST(CommandLine, OnlyHelpAndVersionAreAskedForTheFirstOfThemWins) {
   }
 }
 
-// The usage is read on terminals of any character set, also before the
-// user knows of cp852term: plain ASCII in lines of a plain terminal's width.
-TEST(CommandLine, EveryProgramsUsageIsItsOwnInPlainAscii) {
-  for (const ProgramTexts* texts : project::program_texts) {
-    const std::string name(texts->name);
-    SCOPED_TRACE(name);
-    const std::string text = usage(*texts);
-    EXPECT_TRUE(text.starts_with("Usage: " + name + " [--help | --version]\n" + std::string(texts->summary) + ".\n"))
-        << text;
-    EXPECT_NE(text.find("  cp852term " + name + "\n"), std::string::npos) << text;
-    EXPECT_TRUE(text.ends_with("man " + name + "\n")) << text;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-      EXPECT_LE(end - start, 79u) << text.substr(start, end - start);
-    EXPECT_EQ(start, text.size()) << "the last line has its line end";
-    for (char c : text) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int(c);
-
-    EXPECT_EQ(version(*texts), name + " (student-console-programs) " + std::string(project_version) + "\n");
-  }
-}
-
 bool dialogue_ran = false;
 void dialogue(Run& run) {
   dialogue_ran = true;
@@ -83,7 +62,7 @@ Ended start(std::vector<const char*> argv, int output = -1) {
   int in = memory_file("5\n"), out = output >= 0 ? output : memory_file(""), err = memory_file("");
   dialogue_ran = false;
   int code =
-      program_main(sqmult::texts, dialogue, static_cast<int>(argv.size()), argv.data(), Descriptors{in, out, err});
+      program_main(sample_texts, dialogue, static_cast<int>(argv.size()), argv.data(), Descriptors{in, out, err});
   Ended ended{code, output >= 0 ? "" : read_all(out), read_all(err), ::lseek(in, 0, SEEK_CUR)};
   for (int fd : {in, out, err}) ::close(fd);
   return ended;
@@ -95,7 +74,7 @@ TEST(CommandLine, HelpAndVersionAreAllThatRuns) {
     Ended ended = start({"/usr/bin/sqmult", option});
     EXPECT_EQ(ended.exit_code, 0);
     EXPECT_FALSE(dialogue_ran);
-    EXPECT_EQ(ended.output, std::string_view(option) == "--help" ? usage(sqmult::texts) : version(sqmult::texts));
+    EXPECT_EQ(ended.output, std::string_view(option) == "--help" ? usage(sample_texts) : version(sample_texts));
     EXPECT_EQ(ended.error, "");
     EXPECT_EQ(ended.input_read, 0) << "nothing is read";
   }
@@ -113,7 +92,7 @@ TEST(CommandLine, HelpThatCannotBeWrittenFails) {
   ASSERT_GE(full, 0);
   Ended ended = start({"sqmult", "--help"}, full);
   EXPECT_EQ(ended.exit_code, 1);
-  EXPECT_EQ(ended.error, "sqmult: write error: " + std::string(std::strerror(ENOSPC)) + "\n");
+  EXPECT_EQ(ended.error, "sample: write error: " + std::string(std::strerror(ENOSPC)) + "\n");
 }
 
 }  // namespace
