@@ -1,6 +1,7 @@
 // cp852term called without a terminal: the program's own bytes, the calls
 // it takes and refuses, its answers and messages, and the program found (or
 // not) in an installation's layout.
+#include <elf.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -263,12 +264,23 @@ TEST(Calls, SaysSoWhenItCannotFindItsOwnFolder) {
   EXPECT_EQ(outcome.out, "");
 }
 
-// The first named string of `bytes` that starts with '/' and holds "/ld-":
-// an executable's program interpreter.
+// An executable's program interpreter, as its PT_INTERP program header
+// names it (a 64-bit ELF file of the machine's own byte order); empty when
+// it names none. Read from the headers: what stands before the name in the
+// file (a build ID, with newer linkers) is no separator to look for.
 std::string loader_in(const std::string& bytes) {
-  for (std::size_t at = bytes.find("/ld-"); at != std::string::npos; at = bytes.find("/ld-", at + 1)) {
-    const std::size_t begins = bytes.rfind('\0', at) + 1;
-    if (bytes[begins] == '/') return bytes.substr(begins, bytes.find('\0', at) - begins);
+  Elf64_Ehdr header;
+  if (bytes.size() < sizeof header) return {};
+  std::memcpy(&header, bytes.data(), sizeof header);
+  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64) return {};
+  for (unsigned i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr program;
+    const std::size_t at = header.e_phoff + std::size_t{i} * header.e_phentsize;
+    if (at + sizeof program > bytes.size()) return {};
+    std::memcpy(&program, bytes.data() + at, sizeof program);
+    if (program.p_type != PT_INTERP || program.p_offset + program.p_filesz > bytes.size()) continue;
+    const std::string name = bytes.substr(program.p_offset, program.p_filesz);
+    return name.substr(0, name.find('\0'));
   }
   return {};
 }
