@@ -8,7 +8,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -402,8 +402,10 @@ TEST(Launcher, ATerminalLeftNonBlockingIsWaitedFor) {
   ASSERT_TRUE(terminal.started());
   EXPECT_SHOWN(terminal, " Nyomjon Enter -t ! ");
   const pid_t launcher = terminal.pid();
-  const int pidfd = ::pidfd_open(launcher, 0);
-  const int shared = pidfd < 0 ? -1 : ::pidfd_getfd(pidfd, 1, 0);
+  // The system calls themselves: the C library's declarations of them are
+  // not in every release's headers, nor declared for C++ in all that have them.
+  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, launcher, 0));
+  const int shared = pidfd < 0 ? -1 : static_cast<int>(::syscall(SYS_pidfd_getfd, pidfd, 1, 0));
   if (pidfd >= 0) ::close(pidfd);
   if (shared < 0) GTEST_SKIP() << "this process may not take the launcher's descriptor here";
   ASSERT_EQ(::fcntl(shared, F_SETFL, ::fcntl(shared, F_GETFL) | O_NONBLOCK), 0);
