@@ -100,7 +100,9 @@ foreach(folder IN ITEMS "" hu/)
         set(system_words windows_only)
       endif()
       set(shown "man/${folder}${name}.1 (${system})")
-      execute_process(COMMAND ${GROFF} -k -man -Tutf8 -P-cbou -rwindows=${register} ${page}
+      # Without hyphenation (-rHY=0), which would split the words looked for
+      # wherever a groff whose man macros hyphenate breaks a line.
+      execute_process(COMMAND ${GROFF} -k -man -Tutf8 -P-cbou -rHY=0 -rwindows=${register} ${page}
         OUTPUT_VARIABLE text ERROR_VARIABLE errors RESULT_VARIABLE failed)
       if(failed OR NOT errors STREQUAL "")
         string(APPEND failures "\n  ${shown}: groff: ${failed} ${errors}")
