@@ -80,6 +80,9 @@ class InputConverter {
   // Whether an Esc ended the last read, and may begin a sequence whose rest
   // has not come yet.
   bool awaits_sequence() const { return escape_ == Escape::at_read_end; }
+  // How long the rest of such a sequence may take to come before pause() is
+  // due; a person typing Esc and then a key is slower.
+  static constexpr int sequence_wait_ms = 200;
   // No key has come for a while: an Esc that ended the last read was Esc
   // alone, and what comes next counts for itself.
   void pause();

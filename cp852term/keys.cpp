@@ -21,10 +21,6 @@ namespace cp852term {
 
 namespace {
 
-// How long the rest of an escape sequence cut short by a read may take to
-// come (as in the session).
-constexpr int escape_wait_ms = 200;
-
 class Keys {
  public:
   Keys(const Command& command, const std::string& codeset, char erase)
@@ -69,7 +65,7 @@ class Keys {
     pollfd fds[3] = {{signal_fd(), POLLIN, 0},
                      {to_program_fd_, static_cast<short>(to_program_.empty() ? 0 : POLLOUT), 0},
                      {reading ? 0 : -1, POLLIN, 0}};
-    const int n = ::poll(fds, 3, reading && type_.awaits_sequence() ? escape_wait_ms : -1);
+    const int n = ::poll(fds, 3, reading && type_.awaits_sequence() ? InputConverter::sequence_wait_ms : -1);
     if (n == 0) type_.pause();  // the Esc was Esc alone
     if (n <= 0) return;
     if (fds[0].revents & POLLIN) take_signals();

@@ -82,10 +82,6 @@ char erase_key(const std::optional<termios>& typed) {
 
 bool window_size(winsize& size) { return ::ioctl(1, TIOCGWINSZ, &size) == 0 || ::ioctl(0, TIOCGWINSZ, &size) == 0; }
 
-// How long the rest of an escape sequence split across reads may take to
-// come; a person typing Esc and then a key is slower.
-constexpr int escape_wait_ms = 200;
-
 // How much of the line the screen's cursor stands in is kept, to be shown
 // again after a stop.
 constexpr std::size_t line_kept = 4096;
@@ -256,7 +252,7 @@ class Session {
     // Once the program has ended, what it wrote last is still shown. An Esc
     // that ended the keys read waits a moment for the rest of its sequence.
     const bool escape_waits = count == 3 && type_.awaits_sequence();
-    const int n = ::poll(fds, count, reaped_ ? 200 : escape_waits ? escape_wait_ms : -1);
+    const int n = ::poll(fds, count, reaped_ ? 200 : escape_waits ? InputConverter::sequence_wait_ms : -1);
     if (n < 0 && errno == EINTR) return true;
     if (n == 0 && !reaped_) {
       type_.pause();  // the Esc was Esc alone
