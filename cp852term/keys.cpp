@@ -143,8 +143,7 @@ int run_with_keys_converted(const Command& command, std::string_view name, const
   try {
     keys.emplace(command, codeset, erase);
   } catch (const std::runtime_error& failure) {
-    say_error(std::string(failure.what()) + "; " + std::string(name) + " runs without conversion");
-    return exec_program(command);
+    return run_without_conversion(command, name, failure.what());
   }
   return keys->run();
 }

@@ -76,6 +76,11 @@ int exec_program(const Command& command) {
   return error == ENOENT ? exit_not_found : exit_cannot_run;
 }
 
+int run_without_conversion(const Command& command, std::string_view name, std::string_view why) {
+  say_error(std::string(why) + "; " + std::string(name) + " runs without conversion");
+  return exec_program(command);
+}
+
 void end_program(pid_t program, int number, int& status) {
   if (::kill(-program, number) != 0) ::kill(program, number);
   for (int waited = 0; waited < 200; ++waited) {

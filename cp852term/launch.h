@@ -35,6 +35,11 @@ struct Command {
 // executable, or its interpreter is missing).
 int exec_program(const Command& command);
 
+// Where the C library cannot convert for the program `name` (`why`, as the
+// converter says it): that is said, and the program runs in this process's
+// place, without conversion.
+int run_without_conversion(const Command& command, std::string_view name, std::string_view why);
+
 // Ends the started program with signal `number`, its process group when it
 // has one of its own, and kills it when it has not ended within two
 // seconds; returns once it is reaped, with its wait status in `status`.

@@ -451,8 +451,7 @@ int run_converted(const Command& command, std::string_view name, const std::stri
   try {
     session.emplace(command, user_modes, codeset);
   } catch (const std::runtime_error& failure) {
-    say_error(std::string(failure.what()) + "; " + std::string(name) + " runs without conversion");
-    return exec_program(command);
+    return run_without_conversion(command, name, failure.what());
   }
   std::atexit(restore_terminal);
   return session->run();
