@@ -136,12 +136,10 @@ class Keys {
 
 int run_with_keys_converted(const Command& command, std::string_view name, const std::string& codeset) {
   termios modes{};
-  const char erase = ::tcgetattr(0, &modes) == 0 && modes.c_cc[VERASE] != _POSIX_VDISABLE
-                         ? static_cast<char>(modes.c_cc[VERASE])
-                         : '\x7f';
+  const std::optional<termios> typed = ::tcgetattr(0, &modes) == 0 ? std::optional(modes) : std::nullopt;
   std::optional<Keys> keys;
   try {
-    keys.emplace(command, codeset, erase);
+    keys.emplace(command, codeset, erase_key(typed));
   } catch (const std::runtime_error& failure) {
     return run_without_conversion(command, name, failure.what());
   }

@@ -81,6 +81,10 @@ int run_without_conversion(const Command& command, std::string_view name, std::s
   return exec_program(command);
 }
 
+char erase_key(const std::optional<termios>& modes) {
+  return modes && modes->c_cc[VERASE] != _POSIX_VDISABLE ? static_cast<char>(modes->c_cc[VERASE]) : '\x7f';
+}
+
 void end_program(pid_t program, int number, int& status) {
   if (::kill(-program, number) != 0) ::kill(program, number);
   for (int waited = 0; waited < 200; ++waited) {

@@ -1,10 +1,13 @@
 // What the launcher's parts share: its exit codes, its one-line error
-// messages, and the start of a program in the launcher's own place.
+// messages, the start of a program in the launcher's own place, and the
+// user's erase key.
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +42,11 @@ int exec_program(const Command& command);
 // converter says it): that is said, and the program runs in this process's
 // place, without conversion.
 int run_without_conversion(const Command& command, std::string_view name, std::string_view why);
+
+// The erase key of the user's terminal in `modes`, for the keys converted
+// (both Backspace codes become it); DEL when the terminal has none, or when
+// standard input is no terminal.
+char erase_key(const std::optional<termios>& modes);
 
 // Ends the started program with signal `number`, its process group when it
 // has one of its own, and kills it when it has not ended within two

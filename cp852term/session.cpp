@@ -76,10 +76,6 @@ termios raw_modes(const termios& typed) {
   return raw;
 }
 
-char erase_key(const std::optional<termios>& typed) {
-  return typed && typed->c_cc[VERASE] != _POSIX_VDISABLE ? static_cast<char>(typed->c_cc[VERASE]) : '\x7f';
-}
-
 bool window_size(winsize& size) { return ::ioctl(1, TIOCGWINSZ, &size) == 0 || ::ioctl(0, TIOCGWINSZ, &size) == 0; }
 
 // How much of the line the screen's cursor stands in is kept, to be shown
