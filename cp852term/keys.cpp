@@ -35,18 +35,12 @@ class Keys {
     keep_off_standard_streams(pipe_ends[0]);
     keep_off_standard_streams(pipe_ends[1]);
     if (!catch_signals(false, nullptr)) return exit_failure;
-    // The signals wait across the fork, as in the session: the program
-    // takes those that come early at their defaults.
-    sigset_t all, before;
-    sigfillset(&all);
-    ::sigprocmask(SIG_SETMASK, &all, &before);
-    child_ = ::fork();
+    child_ = fork_holding_signals();
     if (child_ == 0) {
       ::dup2(pipe_ends[0], 0);
-      default_signals(before);
+      default_signals();
       ::_exit(exec_program(command_));
     }
-    ::sigprocmask(SIG_SETMASK, &before, nullptr);
     ::close(pipe_ends[0]);
     if (child_ < 0) {
       say_error(std::string("cannot start a process: ") + std::strerror(errno));

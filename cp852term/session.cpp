@@ -100,16 +100,10 @@ class Session {
     // waits for the foreground here, before the program starts.
     if (typed_) take_raw_mode();
     if (end_signal_ != 0) end(end_signal_);
-    // Every signal waits across the fork: the new process takes those that
-    // come early (one the launcher passes on, one for the whole process
-    // group) only once it has a session of its own and the signals' default
-    // actions, and cannot lose them to the launcher's handlers.
-    sigset_t all, before;
-    sigfillset(&all);
-    ::sigprocmask(SIG_SETMASK, &all, &before);
-    child_ = ::fork();
-    if (child_ == 0) start_program(slave, before);
-    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    // The new process takes a signal that comes early only once it has a
+    // session of its own and the signals' defaults.
+    child_ = fork_holding_signals();
+    if (child_ == 0) start_program(slave);
     if (child_ < 0) {
       say_error(std::string("cannot start a process: ") + std::strerror(errno));
       restore_terminal();
@@ -142,10 +136,9 @@ class Session {
   // In the new process: the pseudo-terminal becomes its controlling
   // terminal and takes the place of each standard stream that is a
   // terminal; a stream that is not one (input from a file) stays the
-  // program's own. Then the signals are at their defaults and `mask`, the
-  // launcher's own mask, is the program's: a signal that came meanwhile
-  // has its default effect now.
-  [[noreturn]] void start_program(int slave, const sigset_t& mask) {
+  // program's own. Then the signals are at their defaults, and one that
+  // came meanwhile has its effect now.
+  [[noreturn]] void start_program(int slave) {
     ::setsid();
     ::ioctl(slave, TIOCSCTTY, 0);
     if (typed_) ::dup2(slave, 0);
@@ -153,7 +146,7 @@ class Session {
     if (::isatty(2)) ::dup2(slave, 2);
     if (slave > 2) ::close(slave);
     ::close(master_);
-    default_signals(mask);
+    default_signals();
     ::_exit(exec_program(command_));
   }
 

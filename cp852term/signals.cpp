@@ -18,6 +18,7 @@ namespace {
 int signal_pipe[2] = {-1, -1};
 void (*last_resort_call)() = nullptr;
 sigset_t taken;  // the signals given a handler
+sigset_t mask_before_fork;
 
 // Whether the signal, at its default, ends a process; SIGKILL and SIGSTOP
 // cannot be taken at all.
@@ -119,10 +120,19 @@ int next_signal() {
   return ::read(signal_pipe[0], &byte, 1) == 1 ? byte : 0;
 }
 
-void default_signals(const sigset_t& mask) {
+pid_t fork_holding_signals() {
+  sigset_t all;
+  sigfillset(&all);
+  ::sigprocmask(SIG_SETMASK, &all, &mask_before_fork);
+  const pid_t pid = ::fork();
+  if (pid != 0) ::sigprocmask(SIG_SETMASK, &mask_before_fork, nullptr);
+  return pid;
+}
+
+void default_signals() {
   for (int number = 1; number <= SIGRTMAX; ++number)
     if (sigismember(&taken, number) == 1) set_default(number);
-  ::sigprocmask(SIG_SETMASK, &mask, nullptr);
+  ::sigprocmask(SIG_SETMASK, &mask_before_fork, nullptr);
 }
 
 void end_by_signal(int number, bool whole_job) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/types.h>
 
 namespace cp852term {
 
@@ -29,9 +30,19 @@ int signal_fd();
 // The number of the next signal that has come, or 0 when none has.
 int next_signal();
 
+// Forks with every signal held across the fork: the new process takes
+// those that come early (one the launcher passes on, one for the whole
+// process group) only once it has the signals' defaults, and cannot lose
+// them to the launcher's handlers. In the launcher the signal mask is as
+// before again; in the new process the signals stay held until
+// default_signals().
+pid_t fork_holding_signals();
+
 // In the program's process, between fork and exec: every signal that
-// catch_signals took back at its default, and `mask` as the signal mask.
-void default_signals(const sigset_t& mask);
+// catch_signals took back at its default, and the launcher's signal mask
+// from before the fork: a signal that came meanwhile has its default effect
+// now.
+void default_signals();
 
 // Ends the launcher by signal `number` at its default effect, as the
 // program was ended or as the launcher was told to end, so that the shell
