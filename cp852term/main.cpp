@@ -41,15 +41,19 @@ namespace {
 
 using namespace cp852term;
 
-// The programs' names, as in "sqmult, remdiv, gcdeq, crtmul or trialdiv".
-std::string program_names(std::string_view last_joint) {
-  std::string names;
-  for (std::size_t i = 0; i < programs.size(); ++i) {
-    if (i > 0) names += i + 1 == programs.size() ? last_joint : ", ";
-    names += programs[i];
+// Names or paths as a sentence lists them: "A", "A or B", "A, B or C".
+template <typename Items>
+std::string listed(const Items& items, std::string_view last_joint) {
+  std::string list;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) list += i + 1 == items.size() ? last_joint : ", ";
+    list += items[i];
   }
-  return names;
+  return list;
 }
+
+// The programs' names, as in "sqmult, remdiv, gcdeq, crtmul or trialdiv".
+std::string program_names(std::string_view last_joint) { return listed(programs, last_joint); }
 
 // clang-format off
 std::string usage() {
@@ -118,16 +122,6 @@ std::optional<std::string_view> called_as_program(int argc, char** argv) {
   return called;
 }
 
-// The places that were looked in, as "A", "A and B", "A, B and C".
-std::string place_list(const std::vector<std::filesystem::path>& looked) {
-  std::string list;
-  for (std::size_t i = 0; i < looked.size(); ++i) {
-    if (i > 0) list += i + 1 == looked.size() ? " and " : ", ";
-    list += looked[i].string();
-  }
-  return list;
-}
-
 // The locale that the environment names for characters, as setlocale reads it.
 std::string named_locale() {
   for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"})
@@ -172,7 +166,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::filesystem::path> looked = places_looked(self, name);
     say_error(std::string(name) + " was not found: " +
-              (looked.size() == 1 ? looked[0].string() + " is not" : "none of " + place_list(looked) + " is") +
+              (looked.size() == 1 ? looked[0].string() + " is not" : "none of " + listed(looked, " and ") + " is") +
               " an executable file");
     return exit_not_found;
   }
