@@ -335,6 +335,31 @@ TEST(Launcher, WithoutAUsableLocaleTheTerminalIsTakenToBeUtf8) {
   }
 }
 
+// From trialdiv's Enter pause on: a number whose trace runs long (a prime,
+// about 5*10^8 trial lines), no report file, up to the trace's first line.
+void start_a_long_trace(UserTerminal& terminal) {
+  terminal.type("\r");
+  EXPECT_SHOWN(terminal, " Adja meg a számot (<10^18) ");
+  terminal.type("999999999999999989\r");
+  EXPECT_SHOWN(terminal, "Output file (ENTER -> csak képernyő) : ");
+  terminal.type("\r");
+  EXPECT_SHOWN(terminal, "noszti = 5");
+}
+
+// With the screen no longer read, what the terminal holds for it once that
+// stops growing: its buffer is full. -1 when it does not fill within a few
+// seconds.
+int unread_once_full(const UserTerminal& terminal) {
+  int unread = -1;
+  for (auto deadline = Clock::now() + 5s; Clock::now() < deadline;) {
+    int before = terminal.unread();
+    std::this_thread::sleep_for(200ms);
+    unread = terminal.unread();
+    if (unread > 0 && unread == before) break;
+  }
+  return unread;
+}
+
 // A terminal that has stopped taking output (a stalled remote session)
 // keeps the launcher in its write; a signal ends it and the program all the
 // same, within a moment, and puts the terminal back.
@@ -345,23 +370,12 @@ TEST(Launcher, SignalEndsARunWhoseTerminalTakesNoMoreOutput) {
     UserTerminal terminal(folder.path(), {.program = "trialdiv"});
     ASSERT_TRUE(terminal.started());
     EXPECT_SHOWN(terminal, " Nyomjon Enter -t ! ");
-    terminal.type("\r");
-    EXPECT_SHOWN(terminal, " Adja meg a számot (<10^18) ");
-    terminal.type("999999999999999989\r");  // a prime: about 5*10^8 trial lines
-    EXPECT_SHOWN(terminal, "Output file (ENTER -> csak képernyő) : ");
-    terminal.type("\r");
-    EXPECT_SHOWN(terminal, "noszti = 5");
+    ASSERT_NO_FATAL_FAILURE(start_a_long_trace(terminal));
     pid_t program = terminal.program();
     ASSERT_GT(program, 0);
 
     // From here the screen is not read: its buffer fills and stays full.
-    int unread = -1;
-    for (auto deadline = Clock::now() + 5s; Clock::now() < deadline;) {
-      int before = terminal.unread();
-      std::this_thread::sleep_for(200ms);
-      unread = terminal.unread();
-      if (unread > 0 && unread == before) break;
-    }
+    const int unread = unread_once_full(terminal);
     ASSERT_GT(unread, 0);
     ASSERT_EQ(terminal.unread(), unread) << "the screen's buffer does not stay full";
 
@@ -411,20 +425,9 @@ TEST(Launcher, ATerminalLeftNonBlockingIsWaitedFor) {
   ASSERT_EQ(::fcntl(shared, F_SETFL, ::fcntl(shared, F_GETFL) | O_NONBLOCK), 0);
   ::close(shared);
 
-  terminal.type("\r");
-  EXPECT_SHOWN(terminal, " Adja meg a számot (<10^18) ");
-  terminal.type("999999999999999989\r");  // a prime: about 5*10^8 trial lines
-  EXPECT_SHOWN(terminal, "Output file (ENTER -> csak képernyő) : ");
-  terminal.type("\r");
-  EXPECT_SHOWN(terminal, "noszti = 5");
+  ASSERT_NO_FATAL_FAILURE(start_a_long_trace(terminal));
   // From here the screen is not read for a while: its buffer fills.
-  int unread = -1;
-  for (auto deadline = Clock::now() + 5s; Clock::now() < deadline;) {
-    int before = terminal.unread();
-    std::this_thread::sleep_for(200ms);
-    unread = terminal.unread();
-    if (unread > 0 && unread == before) break;
-  }
+  const int unread = unread_once_full(terminal);
   ASSERT_GT(unread, 0);
   const long before = cpu_ticks(launcher);
   std::this_thread::sleep_for(1s);
