@@ -115,7 +115,7 @@ TEST_P(Faults, ReportThatCannotBeMadeEndsAtTheName) {
       // not writable folder is left out (the long name is refused before
       // the folder's bits count).
       fs::permissions(scene.folder, fs::perms(0555));
-      launch.as_nobody = ::geteuid() == 0 && can_run_as_nobody();
+      launch.as_nobody = can_run_as_nobody();
       if (::geteuid() == 0 && !launch.as_nobody && c.name == "r.txt") {
         std::printf("(left out: %s, as root of a user namespace that maps no other user)\n", c.what);
         continue;

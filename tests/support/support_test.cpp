@@ -77,8 +77,6 @@ TEST(CodePages, Utf8SequencesAndConversions) {
   EXPECT_EQ(convert("ő", "UTF-8", "ISO-8859-1"), std::nullopt);
 }
 
-// The program has the terminal as its standard streams, with the size and
-// the environment given; keys reach it, and its exit status is told.
 // A fault that loops writing or taking memory stops at the limits that the
 // test's main has set.
 TEST(Limits, AFileStopsGrowingAtTheLargestATestMayWrite) {
@@ -105,6 +103,8 @@ TEST(LimitsDeathTest, TakingMemoryWithoutEndEndsTheTest) {
       "more memory than a test may");
 }
 
+// The program has the terminal as its standard streams, with the size and
+// the environment given; keys reach it, and its exit status is told.
 TEST(Terminal, RunsAProgramOnAPseudoTerminalOfItsOwn) {
   TempFolder folder("support");
   Terminal terminal({.executable = "/bin/sh",
