@@ -67,7 +67,7 @@ file(READ ${work}/installer.wxs source)
 # wixl 0.101 (Debian 12) ends with a segmentation fault where a text holds a
 # letter beyond Latin-1 after another one (ő, ű); the code page's other
 # Hungarian letters are Latin-1's. Such a letter is refused here, by name.
-file(READ ${work}/installer.wxs bytes HEX)
+string(HEX "${source}" bytes)
 string(REGEX REPLACE "(..)" " \\1" bytes "${bytes}")
 if(bytes MATCHES " (c[4-9a-f]|d[0-9a-f]|e[0-9a-f]|f[0-4]) ")
   message(FATAL_ERROR "${work}/installer.wxs has a letter beyond Latin-1 (ő, ű, ...), which wixl cannot take")

@@ -8,6 +8,8 @@
 #                             says what to install and ends
 #   release_build             configures the release build when it is missing or
 #                             older than the program list, quietly unless it fails
+#   copy_source FOLDER        the files that git tracks and those it would track,
+#                             as they are in the work tree, copied into FOLDER
 
 answer_help() {
   if [[ $# -eq 1 && "$1" == "--help" ]]; then
@@ -48,4 +50,11 @@ release_build() {
     said=$(cmake -S "$root" -B "$build" 2>&1) || { printf '%s\n' "$said" >&2; exit 1; }
     touch "$build/programs"
   fi
+}
+
+copy_source() {
+  local folder=$1
+  (cd "$root" && git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' file; do [[ -e $file || -L $file ]] && printf '%s\0' "$file"; done |
+    tar --null -T - -cf -) | tar -xf - -C "$folder"
 }
