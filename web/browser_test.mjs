@@ -651,12 +651,13 @@ test('after one visit the page runs offline, from the service worker, and can be
   await context.close();
 });
 
+// axe-core's violations on the page as it is, each with the elements it concerns.
+const axeViolations = async page => (await new AxeBuilder({page}).analyze()).violations
+  .map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`);
+
 test('axe-core finds no violation on the landing page, during a run and after it', async () => {
   const {page} = await open('');
-  const check = async when => {
-    const {violations} = await new AxeBuilder({page}).analyze();
-    assert.deepEqual(violations.map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`), [], when);
-  };
+  const check = async when => assert.deepEqual(await axeViolations(page), [], when);
   await check('the landing page');
   await page.getByRole('button', {name: /^sqmult/}).click();
   await untilWaiting(page);
@@ -832,9 +833,6 @@ test('at 320 px the font stays legible: the terminal scrolls sideways in its fra
   assert.deepEqual(errors, []);
   await page.close();
 });
-
-const axeViolations = async page => (await new AxeBuilder({page}).analyze()).violations
-  .map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`);
 
 test('axe-core finds no violation at 320, 390, 768 and 1280 px, light and dark: the landing page, during a run, after it',
      async () => {
