@@ -180,6 +180,16 @@ function pdfText(bytes) {
   return execFileSync('pdftotext', ['-layout', join(folder, 'printed.pdf'), '-'], {encoding: 'utf8'}).replace(/\s+/g, ' ');
 }
 
+// Every dialog the page opens, dismissed, and noted in `dialogs`: its type,
+// or what `noted` takes of it.
+function dismissedDialogs(page, noted = dialog => dialog.type(), dialogs = []) {
+  page.on('dialog', dialog => {
+    dialogs.push(noted(dialog));
+    dialog.dismiss();
+  });
+  return dialogs;
+}
+
 const state = page => page.evaluate(() => pageState());
 async function untilWaiting(page) {
   await page.waitForFunction(() => pageState().waiting || !pageState().running, null, {timeout: 20000});
@@ -536,11 +546,7 @@ test('Ctrl+C copies a selection and interrupts without one; Ctrl+Shift+C copies'
 
 test('a run going on ends, and the page goes with work unsaved, only after a confirmation', async () => {
   const {page} = await open('sqmult');
-  const dialogs = [];
-  page.on('dialog', dialog => {
-    dialogs.push(dialog.type());
-    dialog.dismiss();
-  });
+  const dialogs = dismissedDialogs(page);
   await untilWaiting(page);
   await typeLine(page, '');
   await untilWaiting(page);
@@ -709,11 +715,7 @@ test('a finished run stays: Enter after its end does nothing, a new run starts b
 
 test('a manual page opens in a tab of its own, and the run goes on where it was', async () => {
   const {page, errors} = await open('sqmult');
-  const dialogs = [];
-  page.on('dialog', dialog => {
-    dialogs.push(dialog.type());
-    dialog.dismiss();
-  });
+  const dialogs = dismissedDialogs(page);
   await answerAll(page, ['', '5']);
   await untilWaiting(page);
   const [manual] = await Promise.all([page.context().waitForEvent('page'),
@@ -979,11 +981,7 @@ test('a screen reader hears the answers typed; after the run the keys that did n
 
 test('a long session says how many pages it prints before it prints them', async () => {
   const {page} = await open('trialdiv');
-  const dialogs = [];
-  page.on('dialog', dialog => {
-    dialogs.push(dialog.message());
-    dialog.dismiss();
-  });
+  const dialogs = dismissedDialogs(page, dialog => dialog.message());
   await answerAll(page, ['', '100000007', '', '']);  // a prime: every trial divisor up to 10 000 is a line
   await finished(page);
   await page.getByRole('button', {name: 'Nyomtatás'}).click();
@@ -997,10 +995,7 @@ test('a long session says how many pages it prints before it prints them', async
   await page.close();
   // A short one prints at once.
   const short = (await open('trialdiv')).page;
-  short.on('dialog', dialog => {
-    dialogs.push(dialog.message());
-    dialog.dismiss();
-  });
+  dismissedDialogs(short, dialog => dialog.message(), dialogs);
   await answerAll(short, ['', '12', '', '']);
   await finished(short);
   await short.evaluate(() => { window.print = () => { window.printed = true; }; });
