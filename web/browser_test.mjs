@@ -180,6 +180,16 @@ function pdfText(bytes) {
   return execFileSync('pdftotext', ['-layout', join(folder, 'printed.pdf'), '-'], {encoding: 'utf8'}).replace(/\s+/g, ' ');
 }
 
+// Every dialog the page opens, dismissed, and noted in `dialogs`: its type,
+// or what `noted` takes of it.
+function dismissedDialogs(page, noted = dialog => dialog.type(), dialogs = []) {
+  page.on('dialog', dialog => {
+    dialogs.push(noted(dialog));
+    dialog.dismiss();
+  });
+  return dialogs;
+}
+
 const state = page => page.evaluate(() => pageState());
 async function untilWaiting(page) {
   await page.waitForFunction(() => pageState().waiting || !pageState().running, null, {timeout: 20000});
@@ -192,6 +202,17 @@ async function typeLine(page, line) {
   if (line) await page.keyboard.type(line);
   await page.keyboard.press('Enter');
 }
+// Each line typed once the program waits for it.
+async function answerAll(page, lines) {
+  for (const line of lines) {
+    await untilWaiting(page);
+    await typeLine(page, line);
+  }
+}
+const finished = page => page.waitForFunction(() => !pageState().running, null, {timeout: 20000});
+const rowsOnScreen = async page => (await page.evaluate(() => terminalText())).split('\n').map(row => row.replace(/ +$/, ''));
+// Two frames drawn: what a key did is on the screen by then.
+const drawn = page => page.evaluate(() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done))));
 
 const workedExamples = [
   ['sqmult', 'worked_example_with_report'],
@@ -216,13 +237,12 @@ for (const [program, name] of workedExamples) {
       shownUpTo = bytes.length;
       await typeLine(page, line);
     }
-    await page.waitForFunction(() => !pageState().running, null, {timeout: 20000});
+    await finished(page);
     bytes = await page.evaluate(() => consoleBytes());
     shownText.push(bytes.slice(shownUpTo).map(shown852).join(''));
     assertMatches(bytes, fixture.console, 'the console');
     assert.equal((await state(page)).status, `A program véget ért (kilépési kód: ${fixture.exit}).`);
-    const terminalRows = (await page.evaluate(() => terminalText())).split('\n').map(row => row.replace(/ +$/, ''));
-    assert.deepEqual(terminalRows, rows(shownText.join('')));
+    assert.deepEqual(await rowsOnScreen(page), rows(shownText.join('')));
 
     for (const report of fixture.reports) {
       assertMatches([...await downloaded(page, report.name)], report.bytes, `the report ${report.name}`);
@@ -258,17 +278,14 @@ test('lines typed ahead wait for the program, each read taking one', async () =>
   const fixture = readFixture('sqmult', 'worked_example_with_report');
   const {page} = await open('sqmult');
   for (const line of fixture.typed) await typeLine(page, line);
-  await page.waitForFunction(() => !pageState().running, null, {timeout: 20000});
+  await finished(page);
   assertMatches(await page.evaluate(() => consoleBytes()), fixture.console, 'the console');
   await page.close();
 });
 
 test('Backspace takes back an accented letter whole, on the screen and in what the program gets', async () => {
   const {page} = await open('sqmult');
-  for (const line of ['', '5', '13', '7']) {
-    await untilWaiting(page);
-    await typeLine(page, line);
-  }
+  await answerAll(page, ['', '5', '13', '7']);
   await untilWaiting(page);
   await page.keyboard.type('jegyző');
   await page.keyboard.press('Backspace');
@@ -294,7 +311,7 @@ test('Ctrl+D on an empty line ends the input: the program meets the end and ends
   await typeLine(page, '');
   await untilWaiting(page);
   await page.keyboard.press('Control+D');
-  await page.waitForFunction(() => !pageState().running, null, {timeout: 20000});
+  await finished(page);
   // sqmult meets the end of input where it asks for u: its error report, said in words.
   assert.match((await state(page)).status, /^A futás hibával ért véget: a program hibajelentést írt, .*\(kilépési kód: 1\)\.$/);
   await page.close();
@@ -302,10 +319,7 @@ test('Ctrl+D on an empty line ends the input: the program meets the end and ends
 
 test('trialdiv traces a 12-digit prime with the page responsive; Ctrl+C ends the run at once', async t => {
   const {page} = await open('trialdiv');
-  for (const line of ['', '999999999989', 'nyomkovetes.txt', '']) {
-    await untilWaiting(page);
-    await typeLine(page, line);
-  }
+  await answerAll(page, ['', '999999999989', 'nyomkovetes.txt', '']);
   await page.waitForFunction(() => /noszti = \d{4,}/.test(terminalText()), null, {timeout: 20000});
   // The page's own thread answers at once while the worker traces: each
   // answer within a second, and ten of them before the trace ends. The
@@ -342,10 +356,7 @@ test('a long trace keeps the memory of the page and of the worker flat, and Ctrl
     await session.send('HeapProfiler.collectGarbage');
     return (await session.send('Runtime.getHeapUsage')).usedSize;
   };
-  for (const line of ['', '2305843009213693951', '']) {
-    await untilWaiting(page);
-    await typeLine(page, line);
-  }
+  await answerAll(page, ['', '2305843009213693951', '']);
   const shownAtLeast = megabytes => page.waitForFunction(bytes => pageState().shown >= bytes, megabytes << 20,
                                                          {timeout: 240000, polling: 200});
   await shownAtLeast(20);
@@ -405,7 +416,7 @@ test('the keyboard alone: Tab reaches every control, leaves the terminal, and th
     if (!(await untilWaiting(page)).running) break;
     await typeLine(page, line);
   }
-  await page.waitForFunction(() => !pageState().running, null, {timeout: 20000});
+  await finished(page);
   assertMatches(await page.evaluate(() => consoleBytes()), fixture.console, 'the console');
   // The run over, the focus stays in the terminal, where another Enter does
   // nothing; Tab goes on past the terminal's keys, now disabled, to the
@@ -462,13 +473,13 @@ test('a phone: all 80 columns on the screen, the keys it lacks as buttons, accen
   await enter.tap();
   await untilWaiting(page);
   await enter.tap();
-  await page.waitForFunction(() => !pageState().running, null, {timeout: 20000});
+  await finished(page);
   assert.match((await downloaded(page, 'telefon.txt')).toString('latin1'), /Megjegyz\xE9s:\xF5\xE9\r\n/);
   // Bemenet vége is Ctrl+D: at the first prompt the program meets the end of its input.
   await page.getByRole('button', {name: 'Újraindítás'}).tap();
   await untilWaiting(page);
   await page.getByRole('button', {name: /^Bemenet vége/}).tap();
-  await page.waitForFunction(() => !pageState().running, null, {timeout: 20000});
+  await finished(page);
   assert.match((await state(page)).status, /hibával ért véget/);
   // Megszakítás is Ctrl+C.
   await page.getByRole('button', {name: 'Újraindítás'}).tap();
@@ -485,10 +496,7 @@ test("a screen reader gets the program's lines and the prompt it waits at, with 
   const cdp = await page.context().newCDPSession(page);
   const tree = async () => (await cdp.send('Accessibility.getFullAXTree')).nodes;
   const named = nodes => nodes.filter(node => !node.ignored).map(node => node.name?.value || '').filter(Boolean);
-  for (const line of ['', '5', '13']) {
-    await untilWaiting(page);
-    await typeLine(page, line);
-  }
+  await answerAll(page, ['', '5', '13']);
   await untilWaiting(page);
   await page.waitForFunction(() => /m \(<2\*10\^9\) :=/.test(document.getElementById('reader').textContent));
   let names = named(await tree());
@@ -496,11 +504,8 @@ test("a screen reader gets the program's lines and the prompt it waits at, with 
   assert.ok(names.some(name => /Kilépés: CTRL\+C/.test(name)), "the program's lines");
   assert.ok(names.includes('A program bemenete: írja be a választ, majd Enter'), 'the input, labelled in Hungarian');
   assert.ok(!names.some(name => /Terminal input/.test(name)), 'no English label');
-  for (const line of ['7', '', '']) {
-    await untilWaiting(page);
-    await typeLine(page, line);
-  }
-  await page.waitForFunction(() => !pageState().running, null, {timeout: 20000});
+  await answerAll(page, ['7', '', '']);
+  await finished(page);
   names = named(await tree());
   assert.ok(names.some(name => name.trim() === '5^13 = 5 (mod 7)'), 'the result');
   assert.ok(names.some(name => /^A program véget ért/.test(name)), 'the status');
@@ -541,11 +546,7 @@ test('Ctrl+C copies a selection and interrupts without one; Ctrl+Shift+C copies'
 
 test('a run going on ends, and the page goes with work unsaved, only after a confirmation', async () => {
   const {page} = await open('sqmult');
-  const dialogs = [];
-  page.on('dialog', dialog => {
-    dialogs.push(dialog.type());
-    dialog.dismiss();
-  });
+  const dialogs = dismissedDialogs(page);
   await untilWaiting(page);
   await typeLine(page, '');
   await untilWaiting(page);
@@ -558,11 +559,8 @@ test('a run going on ends, and the page goes with work unsaved, only after a con
   await asked;
   assert.deepEqual(dialogs, ['confirm', 'beforeunload']);
   assert.equal(page.isClosed(), false, 'the page stayed');
-  for (const line of ['5', '13', '7', 'rep.txt', '', '']) {
-    await untilWaiting(page);
-    await typeLine(page, line);
-  }
-  await page.waitForFunction(() => !pageState().running, null, {timeout: 20000});
+  await answerAll(page, ['5', '13', '7', 'rep.txt', '', '']);
+  await finished(page);
   // Another program after the run: no question, its run starts below, and
   // the report stays offered.
   await page.getByRole('button', {name: /^gcdeq/}).click();
@@ -650,10 +648,7 @@ test('after one visit the page runs offline, from the service worker, and can be
   await context.setOffline(true);
   page = await context.newPage();
   await page.goto(address + '?program=trialdiv');
-  for (const line of ['', '12', '']) {
-    await untilWaiting(page);
-    await typeLine(page, line);
-  }
+  await answerAll(page, ['', '12', '']);
   await untilShown(page, /^ n = 2\^2 \* 3/);
   // Another of the five, never opened online.
   await page.getByRole('button', {name: /^remdiv/}).click();
@@ -662,37 +657,24 @@ test('after one visit the page runs offline, from the service worker, and can be
   await context.close();
 });
 
+// axe-core's violations on the page as it is, each with the elements it concerns.
+const axeViolations = async page => (await new AxeBuilder({page}).analyze()).violations
+  .map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`);
+
 test('axe-core finds no violation on the landing page, during a run and after it', async () => {
   const {page} = await open('');
-  const check = async when => {
-    const {violations} = await new AxeBuilder({page}).analyze();
-    assert.deepEqual(violations.map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`), [], when);
-  };
+  const check = async when => assert.deepEqual(await axeViolations(page), [], when);
   await check('the landing page');
   await page.getByRole('button', {name: /^sqmult/}).click();
   await untilWaiting(page);
   await typeLine(page, '');
   await untilWaiting(page);
   await check('during a run');
-  for (const line of ['5', '13', '7', 'rep.txt', '', '']) {
-    await untilWaiting(page);
-    await typeLine(page, line);
-  }
-  await page.waitForFunction(() => !pageState().running, null, {timeout: 20000});
+  await answerAll(page, ['5', '13', '7', 'rep.txt', '', '']);
+  await finished(page);
   await check('after the run, its report offered');
   await page.close();
 });
-
-async function answerAll(page, lines) {
-  for (const line of lines) {
-    await untilWaiting(page);
-    await typeLine(page, line);
-  }
-}
-const finished = page => page.waitForFunction(() => !pageState().running, null, {timeout: 20000});
-const rowsOnScreen = async page => (await page.evaluate(() => terminalText())).split('\n').map(row => row.replace(/ +$/, ''));
-// Two frames drawn: what a key did is on the screen by then.
-const drawn = page => page.evaluate(() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done))));
 
 test('a finished run stays: Enter after its end does nothing, a new run starts below it, the session holds both',
      async () => {
@@ -733,11 +715,7 @@ test('a finished run stays: Enter after its end does nothing, a new run starts b
 
 test('a manual page opens in a tab of its own, and the run goes on where it was', async () => {
   const {page, errors} = await open('sqmult');
-  const dialogs = [];
-  page.on('dialog', dialog => {
-    dialogs.push(dialog.type());
-    dialog.dismiss();
-  });
+  const dialogs = dismissedDialogs(page);
   await answerAll(page, ['', '5']);
   await untilWaiting(page);
   const [manual] = await Promise.all([page.context().waitForEvent('page'),
@@ -857,9 +835,6 @@ test('at 320 px the font stays legible: the terminal scrolls sideways in its fra
   assert.deepEqual(errors, []);
   await page.close();
 });
-
-const axeViolations = async page => (await new AxeBuilder({page}).analyze()).violations
-  .map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`);
 
 test('axe-core finds no violation at 320, 390, 768 and 1280 px, light and dark: the landing page, during a run, after it',
      async () => {
@@ -1006,11 +981,7 @@ test('a screen reader hears the answers typed; after the run the keys that did n
 
 test('a long session says how many pages it prints before it prints them', async () => {
   const {page} = await open('trialdiv');
-  const dialogs = [];
-  page.on('dialog', dialog => {
-    dialogs.push(dialog.message());
-    dialog.dismiss();
-  });
+  const dialogs = dismissedDialogs(page, dialog => dialog.message());
   await answerAll(page, ['', '100000007', '', '']);  // a prime: every trial divisor up to 10 000 is a line
   await finished(page);
   await page.getByRole('button', {name: 'Nyomtatás'}).click();
@@ -1024,10 +995,7 @@ test('a long session says how many pages it prints before it prints them', async
   await page.close();
   // A short one prints at once.
   const short = (await open('trialdiv')).page;
-  short.on('dialog', dialog => {
-    dialogs.push(dialog.message());
-    dialog.dismiss();
-  });
+  dismissedDialogs(short, dialog => dialog.message(), dialogs);
   await answerAll(short, ['', '12', '', '']);
   await finished(short);
   await short.evaluate(() => { window.print = () => { window.printed = true; }; });

@@ -11,6 +11,8 @@ import {page} from './page_state.js';
 import {programs} from './views.js';
 
 const linkLimit = 2000;
+// Why a longer link is refused, in the same words wherever one is.
+const beyondLimit = `a böngészők és a webkiszolgálók csak a legfeljebb ${linkLimit} karakteres címeket fogadják el mind`;
 const keysNoAnswerHolds = {'\x03': 'Ctrl+C', '\x08': 'Backspace', '\x7f': 'Backspace', '\x15': 'Ctrl+U', '\x1b': 'Esc'};
 const linkNote = document.getElementById('link-note');
 
@@ -34,8 +36,7 @@ export function answersOf(program, keys) {
   keys = keys.replace(/\r\n?/g, '\n');
   const length = linkOf(program, keys).length;
   if (length > linkLimit) {
-    return refused(`túl hosszú (${length} karakter), a böngészők és a webkiszolgálók csak a legfeljebb ` +
-                   `${linkLimit} karakteres címeket fogadják el mind.`);
+    return refused(`túl hosszú (${length} karakter), ${beyondLimit}.`);
   }
   const answers = [];
   let answer = '';
@@ -64,9 +65,8 @@ export async function copyLink() {
   const keys = page.run.given.join('');
   const link = linkOf(page.run.program, keys);
   if (link.length > linkLimit) {
-    linkNote.textContent = `A futás linkje túl hosszú lenne (${link.length} karakter; a böngészők és a ` +
-      `webkiszolgálók csak a legfeljebb ${linkLimit} karakteres címeket fogadják el mind), ezért nem került a ` +
-      'vágólapra. A futást a munkamenet mentése őrzi meg.';
+    linkNote.textContent = `A futás linkje túl hosszú lenne (${link.length} karakter; ${beyondLimit}), ezért nem ` +
+      'került a vágólapra. A futást a munkamenet mentése őrzi meg.';
     return;
   }
   let copied = false;
